@@ -4,8 +4,8 @@
 // the enclosing function (converted to that function's error type), otherwise
 // it yields the value (or nothing, for std::expected<void, E>):
 //
-//     auto money = VILO_TRY(parse_money(text, currency));
-//     VILO_TRY(store_row(conn, money));
+//     auto id = VILO_TRY(parse_id(text));
+//     VILO_TRY(store_row(conn, id));
 //
 // It relies on statement expressions, which GCC and Clang both support.
 #pragma once
