@@ -1,0 +1,216 @@
+// Connection: opening the writer, reader and in-memory databases, and running
+// SQL on them.
+
+#include "vilo-store/connection.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "vilo-store/statement_cache.h"
+
+namespace vilo::store {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+constexpr std::size_t kStatementCacheCapacity = 128;
+
+// Settings every connection has. SQLite's defaults already say so; stating
+// them keeps a differently built library from changing our behaviour.
+constexpr const char* kConnectionDefaults =
+    "PRAGMA recursive_triggers=OFF; PRAGMA cache_size=-2000;";
+
+SqliteError connection_error(sqlite3* db, int rc) {
+    if (db != nullptr && sqlite3_extended_errcode(db) == rc) {
+        return SqliteError{rc, sqlite3_errmsg(db)};
+    }
+    return SqliteError{rc, sqlite3_errstr(rc)};
+}
+
+SqliteError closed_connection() {
+    return SqliteError{SQLITE_MISUSE, "connection is closed"};
+}
+
+// A usable file name for SQLite. The path is made absolute so that a relative
+// name can never be read as ":memory:" or as a "file:" URI, and an empty path
+// (which SQLite would turn into a throw-away temporary database) is refused.
+std::expected<std::filesystem::path, StoreError> database_file_path(
+    const std::filesystem::path& path) {
+    if (path.native().find('\0') != std::string::npos) {
+        return std::unexpected(SqliteError{SQLITE_CANTOPEN, "database path holds a NUL character"});
+    }
+    if (path.empty()) {
+        return std::unexpected(SqliteError{SQLITE_CANTOPEN, "database path is empty"});
+    }
+    std::error_code ec;
+    auto absolute = std::filesystem::absolute(path, ec);
+    if (ec) {
+        return std::unexpected(IoError{ec.value(), ec.message()});
+    }
+    return absolute;
+}
+
+std::expected<Connection, SqliteError> open_database(const std::string& name, int flags) {
+    sqlite3* db = nullptr;
+    const int rc =
+        sqlite3_open_v2(name.c_str(), &db, flags | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        SqliteError error = db != nullptr
+                                ? SqliteError{sqlite3_extended_errcode(db), sqlite3_errmsg(db)}
+                                : SqliteError{rc, sqlite3_errstr(rc)};
+        sqlite3_close_v2(db);
+        return std::unexpected(std::move(error));
+    }
+    sqlite3_extended_result_codes(db, 1);
+    Connection connection(db);
+    if (const int busy = sqlite3_busy_timeout(db, kBusyTimeoutMs); busy != SQLITE_OK) {
+        return std::unexpected(connection_error(db, busy));
+    }
+    return connection;
+}
+
+// Runs a query whose single row is read and dropped (the journal mode now in
+// force is not compared with anything).
+std::expected<void, SqliteError> query_and_drop_row(Connection& connection, std::string_view sql) {
+    Statement statement = VILO_TRY(connection.prepare(sql));
+    VILO_TRY(statement.step());
+    return {};
+}
+
+}  // namespace
+
+Connection::Connection(sqlite3* db)
+    : db_(db), cache_(std::make_shared<detail::StatementCache>(kStatementCacheCapacity)) {}
+
+Connection::Connection(Connection&& other) noexcept
+    : db_(std::exchange(other.db_, nullptr)), cache_(std::move(other.cache_)) {}
+
+Connection& Connection::operator=(Connection&& other) noexcept {
+    if (this != &other) {
+        close();
+        db_ = std::exchange(other.db_, nullptr);
+        cache_ = std::move(other.cache_);
+    }
+    return *this;
+}
+
+Connection::~Connection() {
+    close();
+}
+
+void Connection::close() noexcept {
+    if (cache_) {
+        cache_->clear();
+        cache_.reset();
+    }
+    if (db_ != nullptr) {
+        // close_v2 waits for statements still alive elsewhere to be finalized.
+        sqlite3_close_v2(std::exchange(db_, nullptr));
+    }
+}
+
+std::expected<void, SqliteError> Connection::exec(std::string_view sql) {
+    if (db_ == nullptr) {
+        return std::unexpected(closed_connection());
+    }
+    const std::string text(sql);
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        SqliteError error{rc, message != nullptr ? message : sqlite3_errstr(rc)};
+        sqlite3_free(message);
+        return std::unexpected(std::move(error));
+    }
+    return {};
+}
+
+std::expected<Statement, SqliteError> Connection::prepare(std::string_view sql) {
+    if (db_ == nullptr) {
+        return std::unexpected(closed_connection());
+    }
+    std::string key(sql);
+    if (sqlite3_stmt* cached = cache_->take(key)) {
+        return Statement(cached, cache_, std::move(key));
+    }
+    if (sql.size() > static_cast<std::size_t>(INT_MAX)) {
+        return std::unexpected(SqliteError{SQLITE_TOOBIG, sqlite3_errstr(SQLITE_TOOBIG)});
+    }
+    sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v3(db_, key.data(), static_cast<int>(key.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &statement, &tail);
+    if (rc != SQLITE_OK) {
+        return std::unexpected(connection_error(db_, rc));
+    }
+    if (statement == nullptr) {
+        return std::unexpected(SqliteError{SQLITE_MISUSE, "no SQL statement to prepare"});
+    }
+    // Whatever follows the first statement must be empty (white space, comments):
+    // a second statement would silently never run.
+    const auto rest = static_cast<int>(key.data() + key.size() - tail);
+    if (rest > 0) {
+        sqlite3_stmt* extra = nullptr;
+        const int extra_rc = sqlite3_prepare_v2(db_, tail, rest, &extra, nullptr);
+        sqlite3_finalize(extra);
+        if (extra_rc != SQLITE_OK || extra != nullptr) {
+            sqlite3_finalize(statement);
+            return std::unexpected(SqliteError{
+                SQLITE_MISUSE, "more than one SQL statement given to prepare; use exec"});
+        }
+    }
+    return Statement(statement, cache_, std::move(key));
+}
+
+std::int64_t Connection::last_insert_rowid() const {
+    return sqlite3_last_insert_rowid(db_);
+}
+
+std::int64_t Connection::changes() const {
+    return sqlite3_changes64(db_);
+}
+
+bool Connection::in_transaction() const {
+    return db_ != nullptr && sqlite3_get_autocommit(db_) == 0;
+}
+
+std::expected<Connection, StoreError> open_writer_connection(const std::filesystem::path& path) {
+    const auto file = VILO_TRY(database_file_path(path));
+    if (file.has_parent_path()) {
+        std::error_code ec;
+        std::filesystem::create_directories(file.parent_path(), ec);
+        if (ec) {
+            return std::unexpected(IoError{ec.value(), ec.message()});
+        }
+    }
+    Connection connection =
+        VILO_TRY(open_database(file.native(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE));
+    // The page size only takes effect while the file is still empty, so before WAL.
+    VILO_TRY(connection.exec("PRAGMA page_size=4096;"));
+    VILO_TRY(query_and_drop_row(connection, "PRAGMA journal_mode=WAL"));
+    VILO_TRY(connection.exec("PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;"));
+    VILO_TRY(connection.exec(kConnectionDefaults));
+    return connection;
+}
+
+std::expected<Connection, StoreError> open_reader_connection(const std::filesystem::path& path) {
+    const auto file = VILO_TRY(database_file_path(path));
+    Connection connection = VILO_TRY(open_database(file.native(), SQLITE_OPEN_READONLY));
+    VILO_TRY(connection.exec("PRAGMA foreign_keys=ON; PRAGMA query_only=ON;"));
+    VILO_TRY(connection.exec(kConnectionDefaults));
+    return connection;
+}
+
+std::expected<Connection, StoreError> open_in_memory_store() {
+    Connection connection =
+        VILO_TRY(open_database(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE));
+    VILO_TRY(connection.exec("PRAGMA page_size=4096;"));
+    VILO_TRY(connection.exec("PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;"));
+    VILO_TRY(connection.exec(kConnectionDefaults));
+    return connection;
+}
+
+}  // namespace vilo::store

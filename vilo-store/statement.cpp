@@ -1,0 +1,217 @@
+// Statement: binding, stepping and reading one prepared statement.
+
+#include "vilo-store/statement.h"
+
+#include <sqlite3.h>
+
+#include <fmt/format.h>
+
+#include <limits>
+
+#include "vilo-store/statement_cache.h"
+
+namespace vilo::store {
+
+namespace {
+
+SqliteError statement_error(sqlite3_stmt* stmt, int rc) {
+    sqlite3* db = sqlite3_db_handle(stmt);
+    // The connection's message belongs to `rc` only when it recorded that code.
+    if (db != nullptr && sqlite3_extended_errcode(db) == rc) {
+        return SqliteError{rc, sqlite3_errmsg(db)};
+    }
+    return SqliteError{rc, sqlite3_errstr(rc)};
+}
+
+std::expected<void, SqliteError> bind_result(sqlite3_stmt* stmt, int rc) {
+    if (rc != SQLITE_OK) {
+        return std::unexpected(statement_error(stmt, rc));
+    }
+    return {};
+}
+
+}  // namespace
+
+Statement::Statement(sqlite3_stmt* stmt, std::weak_ptr<detail::StatementCache> cache,
+                     std::string key)
+    : stmt_(stmt), cache_(std::move(cache)), key_(std::move(key)) {}
+
+Statement::Statement(Statement&& other) noexcept
+    : stmt_(std::exchange(other.stmt_, nullptr)),
+      cache_(std::move(other.cache_)),
+      key_(std::move(other.key_)) {}
+
+Statement& Statement::operator=(Statement&& other) noexcept {
+    if (this != &other) {
+        release();
+        stmt_ = std::exchange(other.stmt_, nullptr);
+        cache_ = std::move(other.cache_);
+        key_ = std::move(other.key_);
+    }
+    return *this;
+}
+
+Statement::~Statement() {
+    release();
+}
+
+void Statement::release() noexcept {
+    if (stmt_ == nullptr) {
+        return;
+    }
+    sqlite3_stmt* stmt = std::exchange(stmt_, nullptr);
+    if (auto cache = cache_.lock()) {
+        try {
+            cache->give_back(std::move(key_), stmt);
+            return;
+        } catch (...) {
+            // Out of memory while caching: finalize below instead.
+        }
+    }
+    sqlite3_finalize(stmt);
+}
+
+std::expected<bool, SqliteError> Statement::step() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) {
+        return true;
+    }
+    if (rc == SQLITE_DONE) {
+        return false;
+    }
+    return std::unexpected(statement_error(stmt_, rc));
+}
+
+std::expected<void, SqliteError> Statement::run() {
+    for (;;) {
+        auto more = step();
+        if (!more) {
+            return std::unexpected(std::move(more).error());
+        }
+        if (!*more) {
+            return {};
+        }
+    }
+}
+
+void Statement::reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+int Statement::parameter_count() const {
+    return sqlite3_bind_parameter_count(stmt_);
+}
+
+std::expected<void, SqliteError> Statement::check_parameter_count(int given) const {
+    const int wanted = parameter_count();
+    if (wanted != given) {
+        return std::unexpected(SqliteError{
+            SQLITE_RANGE, fmt::format("statement takes {} parameters, {} given", wanted, given)});
+    }
+    return {};
+}
+
+std::expected<void, SqliteError> Statement::bind_int64(int index, std::int64_t value) {
+    return bind_result(stmt_, sqlite3_bind_int64(stmt_, index, value));
+}
+
+std::expected<void, SqliteError> Statement::bind_uint64(int index, std::uint64_t value) {
+    if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+        return std::unexpected(SqliteError{
+            SQLITE_MISMATCH, fmt::format("{} does not fit a signed 64-bit SQL integer", value)});
+    }
+    return bind_int64(index, static_cast<std::int64_t>(value));
+}
+
+std::expected<void, SqliteError> Statement::bind_double(int index, double value) {
+    return bind_result(stmt_, sqlite3_bind_double(stmt_, index, value));
+}
+
+std::expected<void, SqliteError> Statement::bind_text(int index, std::string_view value) {
+    // A null data pointer would bind NULL; an empty text must stay an empty text.
+    const char* data = value.data() != nullptr ? value.data() : "";
+    return bind_result(stmt_, sqlite3_bind_text64(stmt_, index, data, value.size(),
+                                                  SQLITE_TRANSIENT, SQLITE_UTF8));
+}
+
+std::expected<void, SqliteError> Statement::bind_blob(int index,
+                                                      std::span<const std::uint8_t> value) {
+    if (value.empty()) {
+        // sqlite3_bind_blob with no bytes binds NULL; an empty BLOB is not NULL.
+        return bind_result(stmt_, sqlite3_bind_zeroblob(stmt_, index, 0));
+    }
+    return bind_result(
+        stmt_, sqlite3_bind_blob64(stmt_, index, value.data(), value.size(), SQLITE_TRANSIENT));
+}
+
+std::expected<void, SqliteError> Statement::bind_null(int index) {
+    return bind_result(stmt_, sqlite3_bind_null(stmt_, index));
+}
+
+int Statement::column_count() const {
+    return sqlite3_column_count(stmt_);
+}
+
+std::string_view Statement::column_name(int column) const {
+    const char* name = sqlite3_column_name(stmt_, column);
+    return name != nullptr ? std::string_view(name) : std::string_view();
+}
+
+SqlType Statement::column_type(int column) const {
+    switch (sqlite3_column_type(stmt_, column)) {
+        case SQLITE_INTEGER:
+            return SqlType::Integer;
+        case SQLITE_FLOAT:
+            return SqlType::Float;
+        case SQLITE_TEXT:
+            return SqlType::Text;
+        case SQLITE_BLOB:
+            return SqlType::Blob;
+        default:
+            return SqlType::Null;
+    }
+}
+
+bool Statement::column_is_null(int column) const {
+    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
+
+std::int64_t Statement::column_int64(int column) const {
+    return sqlite3_column_int64(stmt_, column);
+}
+
+double Statement::column_double(int column) const {
+    return sqlite3_column_double(stmt_, column);
+}
+
+std::string_view Statement::column_text_view(int column) const {
+    // The pointer first, then the length: that order keeps the length in the
+    // text's own encoding.
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    const int size = sqlite3_column_bytes(stmt_, column);
+    if (text == nullptr) {
+        return {};
+    }
+    return std::string_view(text, static_cast<std::size_t>(size));
+}
+
+std::string Statement::column_text(int column) const {
+    return std::string(column_text_view(column));
+}
+
+std::span<const std::uint8_t> Statement::column_blob_view(int column) const {
+    const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt_, column));
+    const int size = sqlite3_column_bytes(stmt_, column);
+    if (data == nullptr) {
+        return {};
+    }
+    return std::span<const std::uint8_t>(data, static_cast<std::size_t>(size));
+}
+
+std::vector<std::uint8_t> Statement::column_blob(int column) const {
+    auto bytes = column_blob_view(column);
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+}  // namespace vilo::store
