@@ -1,0 +1,93 @@
+// Loading and first-time making of the device key.
+
+#include "vilo-oplog/device_key.h"
+
+#include <optional>
+#include <string>
+
+#include "vilo-crypto/bytes.h"
+#include "vilo-crypto/ed25519.h"
+#include "vilo-types/device_id.h"
+
+namespace vilo::oplog {
+
+namespace {
+
+// Overwrites a text that held secret digits before its memory is released.
+struct WipeOnExit {
+    std::string& text;
+    ~WipeOnExit() {
+        crypto::wipe({reinterpret_cast<std::uint8_t*>(text.data()), text.size()});
+    }
+};
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// Decoded here rather than by a general parser so that no error value ever
+// holds a copy of the digits.
+bool decode_seed(std::string_view digits, crypto::Ed25519Seed& seed) {
+    if (digits.size() != 2 * kSeedBytes) {
+        return false;
+    }
+    for (std::size_t i = 0; i < kSeedBytes; ++i) {
+        const int high = hex_value(digits[2 * i]);
+        const int low = hex_value(digits[2 * i + 1]);
+        if (high < 0 || low < 0) {
+            return false;
+        }
+        seed.data()[i] = static_cast<std::uint8_t>(high * 16 + low);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::expected<SigningKey, SecretError> load_or_create_device_key(SecretSource& secrets) {
+    auto stored = secrets.get(kDeviceSeedEntry);
+    if (!stored) {
+        return std::unexpected(std::move(stored).error());
+    }
+    if (stored->has_value()) {
+        std::string& text = **stored;
+        WipeOnExit wipe_text{text};
+        std::string_view digits = text;
+        // A line end added by hand-editing the entry is not part of the seed.
+        while (!digits.empty() && is_blank(digits.front())) {
+            digits.remove_prefix(1);
+        }
+        while (!digits.empty() && is_blank(digits.back())) {
+            digits.remove_suffix(1);
+        }
+        crypto::Ed25519Seed seed;
+        if (!decode_seed(digits, seed)) {
+            return std::unexpected(SecretError{
+                SecretError::Kind::Secret,
+                "the stored device_seed is not 32 bytes of hexadecimal digits"});
+        }
+        return signing_key_from_seed(seed.bytes());
+    }
+
+    SigningKey key = generate_device_key();
+    std::string text = types::hex_encode(key.seed());
+    WipeOnExit wipe_text{text};
+    auto saved = secrets.set(kDeviceSeedEntry, text);
+    if (!saved) {
+        return std::unexpected(std::move(saved).error());
+    }
+    return key;
+}
+
+}  // namespace vilo::oplog

@@ -1,0 +1,362 @@
+// Operation log tables, chain placement and queries.
+
+#include "vilo-oplog/oplog_store.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "vilo-store/statement.h"
+#include "vilo-store/transaction.h"
+#include "vilo-types/encoding/compact.h"
+#include "vilo-types/try.h"
+
+namespace vilo::oplog {
+
+namespace {
+
+using store::Connection;
+using store::SqliteError;
+using store::SqlType;
+using store::Statement;
+
+constexpr const char* kCreateOplog = R"sql(
+CREATE TABLE oplog (
+    device_id     BLOB NOT NULL,
+    seq           INTEGER NOT NULL,
+    prev_hash     BLOB NOT NULL,
+    hlc           BLOB NOT NULL,
+    schema_ver    INTEGER NOT NULL,
+    kind          TEXT NOT NULL,
+    actor_user_id BLOB,
+    payload       BLOB NOT NULL,
+    hash          BLOB NOT NULL,
+    sig           BLOB NOT NULL,
+    status        TEXT NOT NULL CHECK (status IN ('applied','parked','rejected')),
+    received_at   INTEGER NOT NULL,
+    PRIMARY KEY (device_id, seq)
+);
+CREATE INDEX oplog_hlc ON oplog (hlc);
+CREATE INDEX oplog_status ON oplog (status, hlc);
+)sql";
+
+constexpr const char* kCreateHeads = R"sql(
+-- The highest stored seq per device is the version vector, answered without
+-- scanning the whole log. A trigger keeps it, so every insert path updates it
+-- in the inserting statement's transaction. A head counts every stored row of
+-- its device, whatever the row's status, and never goes down.
+CREATE TABLE oplog_heads (
+    device_id BLOB PRIMARY KEY,
+    seq       INTEGER NOT NULL
+);
+INSERT INTO oplog_heads (device_id, seq) SELECT device_id, MAX(seq) FROM oplog GROUP BY device_id;
+CREATE TRIGGER oplog_heads_after_insert AFTER INSERT ON oplog
+BEGIN
+    INSERT INTO oplog_heads (device_id, seq) VALUES (NEW.device_id, NEW.seq)
+        ON CONFLICT (device_id) DO UPDATE SET seq = MAX(seq, excluded.seq);
+END;
+)sql";
+
+constexpr std::string_view kSelectEnvelope =
+    "SELECT device_id, seq, prev_hash, hlc, schema_ver, kind, actor_user_id, payload, hash, sig "
+    "FROM oplog ";
+
+std::string_view sql_type_name(SqlType type) {
+    switch (type) {
+        case SqlType::Integer:
+            return "Integer";
+        case SqlType::Float:
+            return "Real";
+        case SqlType::Text:
+            return "Text";
+        case SqlType::Blob:
+            return "Blob";
+        case SqlType::Null:
+            return "Null";
+    }
+    return "";
+}
+
+OplogError wrong_type(const Statement& row, int column, SqlType expected) {
+    return SqliteError{SQLITE_MISMATCH,
+                       fmt::format("invalid column type {} at index {} ({}), expected {}",
+                                   sql_type_name(row.column_type(column)), column,
+                                   row.column_name(column), sql_type_name(expected))};
+}
+
+OplogError conversion_error(const Statement& row, int column, std::string_view what) {
+    return SqliteError{SQLITE_MISMATCH, fmt::format("conversion error at index {} ({}): {}",
+                                                    column, row.column_name(column), what)};
+}
+
+std::expected<void, OplogError> expect_type(const Statement& row, int column, SqlType type) {
+    if (row.column_type(column) != type) {
+        return std::unexpected(wrong_type(row, column, type));
+    }
+    return {};
+}
+
+template <std::size_t N>
+std::expected<std::array<std::uint8_t, N>, OplogError> blob_of(const Statement& row, int column) {
+    VILO_TRY(expect_type(row, column, SqlType::Blob));
+    const auto bytes = row.column_blob_view(column);
+    if (bytes.size() != N) {
+        return std::unexpected(conversion_error(
+            row, column, fmt::format("expected {} bytes, got {}", N, bytes.size())));
+    }
+    std::array<std::uint8_t, N> out;
+    std::copy(bytes.begin(), bytes.end(), out.begin());
+    return out;
+}
+
+std::expected<std::uint64_t, OplogError> unsigned_of(const Statement& row, int column,
+                                                     std::uint64_t max) {
+    VILO_TRY(expect_type(row, column, SqlType::Integer));
+    const std::int64_t value = row.column_int64(column);
+    if (value < 0 || static_cast<std::uint64_t>(value) > max) {
+        return std::unexpected(conversion_error(
+            row, column, fmt::format("{} is out of range 0 to {}", value, max)));
+    }
+    return static_cast<std::uint64_t>(value);
+}
+
+template <class T>
+std::expected<std::vector<T>, OplogError> collect(Statement& statement,
+                                                  std::expected<T, OplogError> (*read)(
+                                                      const Statement&)) {
+    std::vector<T> out;
+    auto done = statement.for_each_row([&](const Statement& row) -> std::expected<void, OplogError> {
+        out.push_back(VILO_TRY(read(row)));
+        return {};
+    });
+    if (!done) {
+        return std::unexpected(std::move(done).error());
+    }
+    return out;
+}
+
+std::expected<Envelope, OplogError> envelope_at_zero(const Statement& row) {
+    return envelope_from_row(row, 0);
+}
+
+std::expected<std::vector<Envelope>, OplogError> envelopes(Statement& statement) {
+    return collect<Envelope>(statement, &envelope_at_zero);
+}
+
+constexpr OpHash kZeroHash{};
+
+}  // namespace
+
+std::string_view op_status_text(OpStatus status) {
+    switch (status) {
+        case OpStatus::Applied:
+            return "applied";
+        case OpStatus::Parked:
+            return "parked";
+        case OpStatus::Rejected:
+            return "rejected";
+    }
+    return "";
+}
+
+std::vector<store::Migration> oplog_migrations() {
+    return {
+        {std::string(kOplogComponent), 1, std::string(kCreateOplog)},
+        {std::string(kOplogComponent), 2, std::string(kCreateHeads)},
+    };
+}
+
+std::expected<Envelope, OplogError> envelope_from_row(const Statement& row, int first) {
+    Envelope e;
+    e.device_id = types::DeviceId(VILO_TRY(blob_of<types::DeviceId::kBytes>(row, first + 0)));
+    e.seq = VILO_TRY(unsigned_of(row, first + 1, std::numeric_limits<std::int64_t>::max()));
+    e.prev_hash = VILO_TRY(blob_of<kHashBytes>(row, first + 2));
+    const auto hlc_bytes = VILO_TRY(blob_of<types::kHlcBytes>(row, first + 3));
+    e.hlc = VILO_TRY(types::decode_hlc(hlc_bytes));
+    e.schema_ver = static_cast<std::uint16_t>(
+        VILO_TRY(unsigned_of(row, first + 4, std::numeric_limits<std::uint16_t>::max())));
+    VILO_TRY(expect_type(row, first + 5, SqlType::Text));
+    e.kind = row.column_text(first + 5);
+    if (!row.column_is_null(first + 6)) {
+        VILO_TRY(expect_type(row, first + 6, SqlType::Blob));
+        auto actor = types::id_from_blob(row.column_blob_view(first + 6));
+        if (!actor) {
+            return std::unexpected(conversion_error(row, first + 6, actor.error().message()));
+        }
+        e.actor_user_id = *actor;
+    }
+    VILO_TRY(expect_type(row, first + 7, SqlType::Blob));
+    e.payload = row.column_blob(first + 7);
+    e.hash = VILO_TRY(blob_of<kHashBytes>(row, first + 8));
+    e.sig = VILO_TRY(blob_of<kSignatureBytes>(row, first + 9));
+    return e;
+}
+
+std::expected<Envelope, OplogError> append_op(Connection& connection, const SigningKey& key,
+                                              const types::Hlc& hlc, std::uint16_t schema_ver,
+                                              std::string_view kind,
+                                              const std::optional<types::Id>& actor_user_id,
+                                              std::span<const std::uint8_t> payload,
+                                              std::uint64_t received_at) {
+    // Either would give an operation that every PC refuses, leaving a hole in
+    // this PC's chain that nothing could ever fill.
+    if (hlc.device != key.device_id()) {
+        return std::unexpected(OplogError::hlc_device_mismatch());
+    }
+    if (!types::encoding::is_valid_utf8(kind)) {
+        return std::unexpected(OplogError::encoding("kind: not valid UTF-8"));
+    }
+
+    std::optional<store::Transaction> own;
+    if (!connection.in_transaction()) {
+        own.emplace(VILO_TRY(store::Transaction::begin(connection,
+                                                       store::TransactionKind::Immediate)));
+    }
+    const auto last = VILO_TRY(last_op_of_device(connection, key.device_id()));
+    const std::uint64_t seq = last ? last->seq + 1 : 1;
+    const OpHash prev_hash = last ? last->hash : kZeroHash;
+    Envelope envelope = sign_envelope(key, seq, prev_hash, hlc, schema_ver, std::string(kind),
+                                      actor_user_id,
+                                      std::vector<std::uint8_t>(payload.begin(), payload.end()));
+    VILO_TRY(insert_op_row(connection, envelope, OpStatus::Applied, received_at));
+    if (own) {
+        VILO_TRY(own->commit());
+    }
+    return envelope;
+}
+
+std::expected<void, OplogError> insert_op_row(Connection& connection, const Envelope& e,
+                                              OpStatus status, std::uint64_t received_at) {
+    VILO_TRY(connection.execute(
+        "INSERT INTO oplog (device_id, seq, prev_hash, hlc, schema_ver, kind, actor_user_id, "
+        "payload, hash, sig, status, received_at) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)",
+        e.device_id, e.seq, e.prev_hash, e.hlc, e.schema_ver, e.kind, e.actor_user_id, e.payload,
+        e.hash, e.sig, op_status_text(status), received_at));
+    return {};
+}
+
+std::expected<void, OplogError> set_op_status(Connection& connection,
+                                              const types::DeviceId& device_id, std::uint64_t seq,
+                                              OpStatus status) {
+    VILO_TRY(connection.execute("UPDATE oplog SET status = ?3 WHERE device_id = ?1 AND seq = ?2",
+                                device_id, seq, op_status_text(status)));
+    return {};
+}
+
+std::expected<IncomingOp, OplogError> check_incoming_op(Connection& connection,
+                                                        const Envelope& envelope) {
+    {
+        Statement statement = VILO_TRY(
+            connection.prepare("SELECT hash FROM oplog WHERE device_id = ?1 AND seq = ?2"));
+        VILO_TRY(statement.bind_all(envelope.device_id, envelope.seq));
+        if (VILO_TRY(statement.step())) {
+            const auto stored = statement.column_blob_view(0);
+            const bool same = std::ranges::equal(stored, envelope.hash);
+            return same ? IncomingOp::duplicate() : IncomingOp::fork();
+        }
+    }
+    const auto last = VILO_TRY(last_op_of_device(connection, envelope.device_id));
+    const std::uint64_t last_seq = last ? last->seq : 0;
+    const OpHash& expected_prev = last ? last->hash : kZeroHash;
+    if (envelope.seq != last_seq + 1) {
+        return IncomingOp::gap(last_seq);
+    }
+    return envelope.prev_hash == expected_prev ? IncomingOp::next() : IncomingOp::fork();
+}
+
+std::expected<std::optional<LastOp>, OplogError> last_op_of_device(
+    Connection& connection, const types::DeviceId& device_id) {
+    Statement statement = VILO_TRY(connection.prepare(
+        "SELECT seq, hash FROM oplog WHERE device_id = ?1 ORDER BY seq DESC LIMIT 1"));
+    VILO_TRY(statement.bind_all(device_id));
+    if (!VILO_TRY(statement.step())) {
+        return std::nullopt;
+    }
+    LastOp last;
+    last.seq = VILO_TRY(unsigned_of(statement, 0, std::numeric_limits<std::int64_t>::max()));
+    last.hash = VILO_TRY(blob_of<kHashBytes>(statement, 1));
+    return last;
+}
+
+std::expected<std::map<types::DeviceId, std::uint64_t>, OplogError> list_oplog_heads(
+    Connection& connection) {
+    Statement statement = VILO_TRY(connection.prepare("SELECT device_id, seq FROM oplog_heads"));
+    std::map<types::DeviceId, std::uint64_t> heads;
+    auto done =
+        statement.for_each_row([&](const Statement& row) -> std::expected<void, OplogError> {
+            const auto device = VILO_TRY(blob_of<types::DeviceId::kBytes>(row, 0));
+            heads[types::DeviceId(device)] =
+                VILO_TRY(unsigned_of(row, 1, std::numeric_limits<std::int64_t>::max()));
+            return {};
+        });
+    if (!done) {
+        return std::unexpected(std::move(done).error());
+    }
+    return heads;
+}
+
+std::expected<std::optional<Envelope>, OplogError> load_op(Connection& connection,
+                                                           const types::DeviceId& device_id,
+                                                           std::uint64_t seq) {
+    Statement statement = VILO_TRY(connection.prepare(
+        std::string(kSelectEnvelope) + "WHERE device_id = ?1 AND seq = ?2"));
+    VILO_TRY(statement.bind_all(device_id, seq));
+    if (!VILO_TRY(statement.step())) {
+        return std::nullopt;
+    }
+    return VILO_TRY(envelope_from_row(statement));
+}
+
+std::expected<std::vector<Envelope>, OplogError> read_oplog_rows(Connection& connection,
+                                                                 OpStatus status) {
+    Statement statement = VILO_TRY(
+        connection.prepare(std::string(kSelectEnvelope) + "WHERE status = ?1 ORDER BY hlc"));
+    VILO_TRY(statement.bind_all(op_status_text(status)));
+    return envelopes(statement);
+}
+
+std::expected<std::vector<Envelope>, OplogError> list_applied_ops_of_kind(
+    Connection& connection, std::string_view kind) {
+    Statement statement = VILO_TRY(connection.prepare(
+        std::string(kSelectEnvelope) + "WHERE status = 'applied' AND kind = ?1 ORDER BY hlc"));
+    VILO_TRY(statement.bind_all(kind));
+    return envelopes(statement);
+}
+
+std::expected<std::vector<Envelope>, OplogError> ops_after_seq(Connection& connection,
+                                                               const types::DeviceId& device_id,
+                                                               std::uint64_t after,
+                                                               std::uint64_t limit) {
+    // SQLite reads a negative LIMIT as no limit at all; a limit beyond what a
+    // signed 64-bit integer holds is the same as the largest one.
+    const auto max = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    Statement statement = VILO_TRY(connection.prepare(
+        std::string(kSelectEnvelope) +
+        "WHERE device_id = ?1 AND seq > ?2 ORDER BY seq LIMIT ?3"));
+    VILO_TRY(statement.bind_all(device_id, std::min(after, max), std::min(limit, max)));
+    return envelopes(statement);
+}
+
+std::expected<std::optional<types::Hlc>, OplogError> max_oplog_hlc(
+    Connection& connection, const std::optional<types::DeviceId>& device_id) {
+    std::optional<Statement> statement;
+    if (device_id) {
+        statement.emplace(
+            VILO_TRY(connection.prepare("SELECT MAX(hlc) FROM oplog WHERE device_id = ?1")));
+        VILO_TRY(statement->bind_all(*device_id));
+    } else {
+        statement.emplace(VILO_TRY(connection.prepare("SELECT MAX(hlc) FROM oplog")));
+    }
+    if (!VILO_TRY(statement->step()) || statement->column_is_null(0)) {
+        return std::nullopt;
+    }
+    return VILO_TRY(types::decode_hlc(statement->column_blob_view(0)));
+}
+
+}  // namespace vilo::oplog

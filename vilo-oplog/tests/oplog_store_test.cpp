@@ -1,0 +1,345 @@
+// The operation log: schema, appending to this PC's chain, placing received
+// operations, status changes and the queries.
+
+#include "vilo-oplog/oplog_store.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+#include "vilo-store/transaction.h"
+
+namespace vilo::oplog {
+namespace {
+
+using store::Connection;
+using testing::hlc_of;
+using testing::key_from_byte;
+using testing::open_log_db;
+using testing::signed_chain;
+using types::DeviceId;
+using types::Hlc;
+using types::Id;
+
+// Everything the log holds, to show that a call changed nothing.
+std::string snapshot(Connection& db) {
+    std::string out;
+    auto rows = db.prepare(
+        "SELECT hex(device_id) || ':' || seq || ':' || hex(hash) || ':' || status FROM oplog "
+        "UNION ALL SELECT 'head ' || hex(device_id) || ':' || seq FROM oplog_heads ORDER BY 1");
+    EXPECT_TRUE(rows);
+    auto done = rows->for_each_row([&](const store::Statement& row) {
+        out += row.column_text(0) + "\n";
+    });
+    EXPECT_TRUE(done);
+    return out;
+}
+
+void store_chain(Connection& db, const std::vector<Envelope>& chain, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        auto ok = insert_op_row(db, chain[i], OpStatus::Applied, 1000 + i);
+        ASSERT_TRUE(ok) << ok.error().message();
+    }
+}
+
+TEST(OplogStore, AppendExtendsThisPcsChain) {
+    Connection db = open_log_db();
+    const SigningKey key = key_from_byte(1);
+    const std::vector<std::uint8_t> payload = {1, 2, 3};
+
+    auto first = append_op(db, key, hlc_of(key, 100), 3, "pos.sale.completed", Id(42), payload,
+                           5000);
+    ASSERT_TRUE(first) << first.error().message();
+    EXPECT_EQ(first->seq, 1u);
+    EXPECT_EQ(first->prev_hash, OpHash{});
+    EXPECT_EQ(first->device_id, key.device_id());
+    EXPECT_TRUE(verify_envelope(*first));
+    auto heads = list_oplog_heads(db);
+    ASSERT_TRUE(heads);
+    EXPECT_EQ(*heads, (std::map<DeviceId, std::uint64_t>{{key.device_id(), 1}}));
+
+    auto second = append_op(db, key, hlc_of(key, 100, 1), 1, "x", std::nullopt, {}, 5001);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->seq, 2u);
+    EXPECT_EQ(second->prev_hash, first->hash);
+    EXPECT_EQ(list_oplog_heads(db)->at(key.device_id()), 2u);
+
+    // Read back bit for bit, stored as applied with the given time.
+    auto loaded = load_op(db, key.device_id(), 1);
+    ASSERT_TRUE(loaded && loaded->has_value());
+    EXPECT_EQ(**loaded, *first);
+    EXPECT_EQ(encode_envelope(**loaded), encode_envelope(*first));
+    EXPECT_EQ(*db.query_value<std::string>("SELECT status FROM oplog WHERE seq = 1"), "applied");
+    EXPECT_EQ(*db.query_value<std::int64_t>("SELECT received_at FROM oplog WHERE seq = 2"), 5001);
+    EXPECT_FALSE(*load_op(db, key.device_id(), 3));
+}
+
+TEST(OplogStore, AppendGoesWithTheTransactionThatCarriesIt) {
+    Connection db = open_log_db();
+    const SigningKey key = key_from_byte(1);
+    {
+        auto tx = store::Transaction::begin(db, store::TransactionKind::Immediate);
+        ASSERT_TRUE(tx);
+        ASSERT_TRUE(append_op(db, key, hlc_of(key, 1), 1, "a", std::nullopt, {}, 1));
+        ASSERT_TRUE(append_op(db, key, hlc_of(key, 2), 1, "a", std::nullopt, {}, 1));
+        ASSERT_TRUE(tx->rollback());
+    }
+    EXPECT_EQ(snapshot(db), "");
+
+    auto again = append_op(db, key, hlc_of(key, 3), 1, "a", std::nullopt, {}, 1);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->seq, 1u);
+    EXPECT_FALSE(db.in_transaction());
+}
+
+TEST(OplogStore, AppendRefusesOperationsNoPcCouldAccept) {
+    Connection db = open_log_db();
+    const SigningKey key = key_from_byte(1);
+    const SigningKey other = key_from_byte(2);
+    auto foreign_clock = append_op(db, key, hlc_of(other, 1), 1, "a", std::nullopt, {}, 1);
+    ASSERT_FALSE(foreign_clock);
+    EXPECT_EQ(foreign_clock.error().kind(), OplogError::Kind::HlcDeviceMismatch);
+    auto bad_kind = append_op(db, key, hlc_of(key, 1), 1, "\xff", std::nullopt, {}, 1);
+    ASSERT_FALSE(bad_kind);
+    EXPECT_EQ(bad_kind.error().kind(), OplogError::Kind::Encoding);
+    EXPECT_EQ(snapshot(db), "");
+}
+
+TEST(OplogStore, IncomingOperationsArePlacedAgainstTheStoredChain) {
+    Connection db = open_log_db();
+    const SigningKey author = key_from_byte(7);
+    const SigningKey stranger = key_from_byte(8);
+    const auto chain = signed_chain(author, 7);
+    store_chain(db, chain, 5);
+    const auto other_chain = signed_chain(stranger, 3);
+    const std::string before = snapshot(db);
+
+    const Envelope six_wrong_prev = sign_envelope(author, 6, chain[3].hash, hlc_of(author, 9), 1,
+                                                  "test.op", std::nullopt, {});
+    const Envelope other_three = sign_envelope(author, 3, chain[1].hash, hlc_of(author, 9), 1,
+                                               "test.op", std::nullopt, {0xEE});
+    const Envelope stranger_first_linked = sign_envelope(stranger, 1, OpHash{1}, hlc_of(stranger, 1),
+                                                         1, "test.op", std::nullopt, {});
+    struct Case {
+        const char* name;
+        Envelope envelope;
+        IncomingOp expected;
+    };
+    const Case cases[] = {
+        {"stored again", chain[2], IncomingOp::duplicate()},
+        {"another operation with a stored seq", other_three, IncomingOp::fork()},
+        {"next in the chain", chain[5], IncomingOp::next()},
+        {"next seq with a broken link", six_wrong_prev, IncomingOp::fork()},
+        {"seq 7 after 5", chain[6], IncomingOp::gap(5)},
+        {"seq 3 of an unknown device", other_chain[2], IncomingOp::gap(0)},
+        {"seq 1 of an unknown device", other_chain[0], IncomingOp::next()},
+        {"seq 1 linked to something", stranger_first_linked, IncomingOp::fork()},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(verify_envelope(c.envelope)) << c.name;
+        auto placed = check_incoming_op(db, c.envelope);
+        ASSERT_TRUE(placed) << c.name << ": " << placed.error().message();
+        EXPECT_EQ(*placed, c.expected) << c.name;
+    }
+    EXPECT_EQ(snapshot(db), before);
+}
+
+TEST(OplogStore, ReceivingRefusesBadEnvelopesBeforePlacingThem) {
+    Connection db = open_log_db();
+    const SigningKey author = key_from_byte(7);
+    const SigningKey other = key_from_byte(9);
+    const auto chain = signed_chain(author, 6);
+    store_chain(db, chain, 5);
+    const std::string before = snapshot(db);
+
+    Envelope wrong_hash = chain[5];
+    wrong_hash.payload.push_back(1);
+    Envelope wrong_sig = chain[5];
+    wrong_sig.sig[5] ^= 0x20;
+    Envelope foreign_clock = chain[5];
+    foreign_clock.hlc.device = other.device_id();
+    foreign_clock.hash = envelope_hash(foreign_clock);
+    foreign_clock.sig = sign_bytes(author, foreign_clock.hash);
+
+    // The receiving path: verify, then place; only a verified Next is stored.
+    auto receive = [&](const Envelope& e) -> std::expected<IncomingOp, OplogError> {
+        VILO_TRY(verify_envelope(e));
+        return check_incoming_op(db, e);
+    };
+    struct Case {
+        const char* name;
+        Envelope envelope;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"wrong hash", wrong_hash, "envelope hash does not match its contents"},
+        {"wrong signature", wrong_sig, "envelope signature is invalid"},
+        {"clock of another device", foreign_clock, "hlc device differs from author device"},
+    };
+    for (const Case& c : cases) {
+        auto result = receive(c.envelope);
+        ASSERT_FALSE(result) << c.name;
+        EXPECT_EQ(result.error().message(), c.error) << c.name;
+    }
+    EXPECT_EQ(snapshot(db), before);
+    EXPECT_EQ(*receive(chain[5]), IncomingOp::next());
+}
+
+TEST(OplogStore, HeadsFollowEveryInsertAndNeverGoDown) {
+    Connection db = open_log_db();
+    const SigningKey a = key_from_byte(1);
+    const SigningKey b = key_from_byte(2);
+    const auto chain_a = signed_chain(a, 5);
+    const auto chain_b = signed_chain(b, 2);
+    ASSERT_TRUE(insert_op_row(db, chain_a[4], OpStatus::Parked, 1));
+    ASSERT_TRUE(insert_op_row(db, chain_a[2], OpStatus::Rejected, 1));
+    ASSERT_TRUE(insert_op_row(db, chain_b[0], OpStatus::Applied, 1));
+    auto heads = list_oplog_heads(db);
+    ASSERT_TRUE(heads);
+    EXPECT_EQ(*heads, (std::map<DeviceId, std::uint64_t>{{a.device_id(), 5}, {b.device_id(), 1}}));
+    EXPECT_EQ(heads->begin()->first, std::min(a.device_id(), b.device_id()));
+
+    // A second row for a stored (device, seq) fails on the key and changes nothing.
+    const std::string before = snapshot(db);
+    auto again = insert_op_row(db, chain_a[4], OpStatus::Applied, 2);
+    ASSERT_FALSE(again);
+    EXPECT_EQ(again.error().kind(), OplogError::Kind::Sqlite);
+    EXPECT_EQ(snapshot(db), before);
+}
+
+TEST(OplogStore, HeadsStepFillsFromRowsAlreadyStored) {
+    auto opened = store::open_in_memory_store();
+    ASSERT_TRUE(opened);
+    Connection& db = *opened;
+    const auto steps = oplog_migrations();
+    ASSERT_EQ(steps.size(), 2u);
+    ASSERT_TRUE(store::run_component_migrations(db, std::span(steps).first(1)));
+    const SigningKey a = key_from_byte(1);
+    const auto chain = signed_chain(a, 3);
+    store_chain(db, chain, 3);
+    ASSERT_TRUE(store::run_component_migrations(db, steps));
+    EXPECT_EQ(*list_oplog_heads(db), (std::map<DeviceId, std::uint64_t>{{a.device_id(), 3}}));
+    auto versions = store::store_schema_versions(db);
+    ASSERT_TRUE(versions);
+    EXPECT_EQ(versions->at("oplog"), 2u);
+}
+
+TEST(OplogStore, StatusChangesAndStatusQueries) {
+    Connection db = open_log_db();
+    const SigningKey a = key_from_byte(1);
+    const SigningKey b = key_from_byte(2);
+    // Interleaved clocks: a's at 1001.., b's at 1000.5-ish (earlier wall plus counter).
+    const auto chain_a = signed_chain(a, 3, 1000);
+    const auto chain_b = signed_chain(b, 2, 999);
+    store_chain(db, chain_a, 3);
+    ASSERT_TRUE(insert_op_row(db, chain_b[0], OpStatus::Parked, 1));
+    ASSERT_TRUE(insert_op_row(db, chain_b[1], OpStatus::Parked, 1));
+    ASSERT_TRUE(set_op_status(db, a.device_id(), 2, OpStatus::Parked));
+    ASSERT_TRUE(set_op_status(db, a.device_id(), 3, OpStatus::Rejected));
+    ASSERT_TRUE(set_op_status(db, a.device_id(), 99, OpStatus::Rejected));  // no such row
+
+    auto seqs = [](const std::vector<Envelope>& es) {
+        std::vector<std::pair<std::uint8_t, std::uint64_t>> out;
+        for (const Envelope& e : es) {
+            out.emplace_back(e.device_id.bytes()[0], e.seq);
+        }
+        return out;
+    };
+    const auto da = a.device_id().bytes()[0];
+    const auto dbb = b.device_id().bytes()[0];
+    auto parked = read_oplog_rows(db, OpStatus::Parked);
+    ASSERT_TRUE(parked);
+    // Clock order: b1 (1000), b2 (1001) and a2 (1002).
+    using P = std::vector<std::pair<std::uint8_t, std::uint64_t>>;
+    EXPECT_EQ(seqs(*parked), (P{{dbb, 1}, {dbb, 2}, {da, 2}}));
+    EXPECT_EQ(seqs(*read_oplog_rows(db, OpStatus::Rejected)), (P{{da, 3}}));
+    EXPECT_EQ(seqs(*read_oplog_rows(db, OpStatus::Applied)), (P{{da, 1}}));
+    EXPECT_EQ(seqs(*list_applied_ops_of_kind(db, "test.op")), (P{{da, 1}}));
+    EXPECT_TRUE(list_applied_ops_of_kind(db, "other.kind")->empty());
+
+    // The heads count every stored row, whatever its status.
+    EXPECT_EQ(list_oplog_heads(db)->at(a.device_id()), 3u);
+
+    // Only the three statuses can be stored.
+    auto bad = db.execute("UPDATE oplog SET status = 'deleted' WHERE seq = 1");
+    ASSERT_FALSE(bad);
+    EXPECT_NE(bad.error().message.find("CHECK constraint failed"), std::string::npos);
+}
+
+TEST(OplogStore, OpsAfterSeqAndMaxHlc) {
+    Connection db = open_log_db();
+    const SigningKey a = key_from_byte(1);
+    const SigningKey b = key_from_byte(2);
+    const SigningKey none = key_from_byte(3);
+    EXPECT_EQ(*max_oplog_hlc(db, std::nullopt), std::nullopt);
+
+    const auto chain_a = signed_chain(a, 5, 2000);
+    const auto chain_b = signed_chain(b, 1, 3000);
+    store_chain(db, chain_a, 5);
+    store_chain(db, chain_b, 1);
+
+    struct Case {
+        std::uint64_t after;
+        std::uint64_t limit;
+        std::vector<std::uint64_t> seqs;
+    };
+    const Case cases[] = {
+        {0, 100, {1, 2, 3, 4, 5}}, {2, 2, {3, 4}},     {5, 10, {}},
+        {1, 0, {}},                {0, UINT64_MAX, {1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        auto ops = ops_after_seq(db, a.device_id(), c.after, c.limit);
+        ASSERT_TRUE(ops);
+        std::vector<std::uint64_t> got;
+        for (const Envelope& e : *ops) {
+            got.push_back(e.seq);
+            EXPECT_EQ(e, chain_a[e.seq - 1]);
+        }
+        EXPECT_EQ(got, c.seqs) << c.after << " " << c.limit;
+    }
+
+    EXPECT_EQ(*max_oplog_hlc(db, std::nullopt), chain_b[0].hlc);
+    EXPECT_EQ(*max_oplog_hlc(db, a.device_id()), chain_a[4].hlc);
+    EXPECT_EQ(*max_oplog_hlc(db, none.device_id()), std::nullopt);
+
+    ASSERT_TRUE(db.execute("UPDATE oplog SET hlc = CAST(hlc || x'00' AS BLOB) WHERE device_id = ?1",
+                           b.device_id()));
+    auto bad = max_oplog_hlc(db, std::nullopt);
+    ASSERT_FALSE(bad);
+    EXPECT_EQ(bad.error(), OplogError(types::ValueError::invalid_hlc("45 bytes")));
+}
+
+TEST(OplogStore, MalformedStoredRowsFailToReadNamingTheColumn) {
+    const SigningKey a = key_from_byte(1);
+    const auto chain = signed_chain(a, 1);
+    struct Case {
+        const char* corrupt;
+        std::string message_part;
+    };
+    const Case cases[] = {
+        {"UPDATE oplog SET sig = zeroblob(63)", "index 9 (sig): expected 64 bytes, got 63"},
+        {"UPDATE oplog SET hash = zeroblob(33)", "index 8 (hash): expected 32 bytes, got 33"},
+        {"UPDATE oplog SET prev_hash = zeroblob(0)",
+         "index 2 (prev_hash): expected 32 bytes, got 0"},
+        {"UPDATE oplog SET hlc = zeroblob(43)", "index 3 (hlc): expected 44 bytes, got 43"},
+        {"UPDATE oplog SET actor_user_id = zeroblob(15)", "index 6 (actor_user_id): invalid id"},
+        {"UPDATE oplog SET schema_ver = 70000", "index 4 (schema_ver): 70000 is out of range"},
+        {"UPDATE oplog SET kind = x'00'", "invalid column type Blob at index 5 (kind)"},
+        {"UPDATE oplog SET payload = 'text'", "invalid column type Text at index 7 (payload)"},
+    };
+    for (const Case& c : cases) {
+        Connection db = open_log_db();
+        store_chain(db, chain, 1);
+        ASSERT_TRUE(db.exec(c.corrupt)) << c.corrupt;
+        auto loaded = load_op(db, a.device_id(), 1);
+        ASSERT_FALSE(loaded) << c.corrupt;
+        EXPECT_EQ(loaded.error().kind(), OplogError::Kind::Sqlite);
+        EXPECT_NE(loaded.error().message().find(c.message_part), std::string::npos)
+            << loaded.error().message();
+    }
+}
+
+}  // namespace
+}  // namespace vilo::oplog
