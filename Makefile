@@ -3,6 +3,7 @@ BUILD   ?= build
 BENCH   ?= build-bench
 FUZZB   ?= build-fuzz
 JOBS    ?= $(shell nproc)
+FUZZ_SECONDS ?= 20
 CMAKE_FLAGS ?=
 
 .PHONY: deps build test run bench fuzz clean
@@ -18,6 +19,7 @@ build: deps $(BUILD)/build.ninja
 
 test: build
 	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 600
+	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=20
 
 run: build
 	@if [ -x $(BUILD)/vilo-app/vilo ]; then $(BUILD)/vilo-app/vilo; \
@@ -27,6 +29,14 @@ bench: deps
 	cmake -S . -B $(BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVILO_BENCH=ON -DVILO_TESTS=OFF
 	cmake --build $(BENCH) -j $(JOBS)
 	@for b in $$(find $(BENCH) -name '*-bench' -type f -perm -u+x | sort); do echo "== $$b"; $$b; done
+
+# The libFuzzer targets (clang, AddressSanitizer and UndefinedBehaviorSanitizer), each run
+# for FUZZ_SECONDS over a copy of its seed corpus; any failure fails the target.
+fuzz: deps
+	CC=clang-16 CXX=clang++-16 cmake -S . -B $(FUZZB) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+		-DVILO_FUZZ=ON -DVILO_TESTS=OFF
+	cmake --build $(FUZZB) -j $(JOBS)
+	scripts/run-fuzz $(FUZZB) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD) $(BENCH) $(FUZZB)

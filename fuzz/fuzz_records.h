@@ -1,0 +1,135 @@
+// The records the encoding fuzz targets exercise, and the checks every decoded value must pass.
+//
+// An input's first byte picks the record (inputs whose byte is past the list are skipped);
+// new records are appended at the end so the seeds of the corpus keep their meaning.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "vilo-core/records/bill_line_in.h"
+#include "vilo-core/records/catalogue_price.h"
+#include "vilo-core/records/catalogue_publication.h"
+#include "vilo-core/records/debit_note.h"
+#include "vilo-core/records/doc_cancelled.h"
+#include "vilo-core/records/export_month.h"
+#include "vilo-core/records/goods_received.h"
+#include "vilo-core/records/id_text.h"
+#include "vilo-core/records/number_format_set.h"
+#include "vilo-core/records/pos_sale.h"
+#include "vilo-core/records/price_list.h"
+#include "vilo-core/records/sales_document_small.h"
+#include "vilo-core/records/session_payloads.h"
+#include "vilo-core/records/stock_adjustment.h"
+#include "vilo-core/records/stock_movement.h"
+#include "vilo-core/records/supplier_bill.h"
+#include "vilo-core/records/update_payloads.h"
+#include "vilo-types/encoding/codec.h"
+
+namespace vilo::fuzz {
+
+namespace records = core::records;
+namespace enc = types::encoding;
+
+using Records = std::tuple<records::SessionSignedIn, records::SessionSignedOut,
+                           records::SessionPinFailed, records::SessionLockedOut,
+                           records::RootEscrow, records::RootEscrowSet, records::UserPinChanged,
+                           records::BrandCreated, records::UpdateShared,
+                           records::DeviceVersionChange, records::DiagnosticsSent,
+                           records::NumberFormatSet, records::ExportMonth,
+                           std::vector<records::ExportMonth>, records::CataloguePrice,
+                           records::BillLineIn, records::Publication, records::PublicationV1,
+                           records::PublicationWithdrawn, records::PublicationSent,
+                           records::PriceListCreated, records::PriceListCreatedV1,
+                           records::PriceListUpdated, records::PriceListDeactivated,
+                           records::PriceListItemSet, records::PriceListDatesSet,
+                           records::PriceListCategoryRuleSet, records::QuotationDecision,
+                           records::delivery_note::Extra, records::SaleCompleted,
+                           records::SaleCompletedV1, records::StockAdjusted,
+                           records::OpeningStockSet, records::ClassTax, records::DocCancelled,
+                           records::GrnCancelled, records::StockMovement,
+                           records::DebitNoteDrafted, records::DebitNoteDraftedV1,
+                           records::DebitNoteUpdated, records::DebitNoteUpdatedV1,
+                           records::DebitNoteIssued, records::DebitNoteIssuedV1,
+                           records::GrnDrafted, records::GrnUpdated, records::GrnPosted,
+                           records::GrnBatchesSet, records::BillDrafted, records::BillUpdated,
+                           records::BillIssued, records::BillIssuedV1,
+                           records::ThreeWayOutcome>;
+
+inline constexpr std::size_t kRecordCount = std::tuple_size_v<Records>;
+
+// Calls f.template operator()<T>() for the record with this index.
+template <class F>
+void with_record(std::size_t index, F&& f) {
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (void)((index == I ? (f.template operator()<std::tuple_element_t<I, Records>>(), true)
+                           : false) ||
+               ...);
+    }(std::make_index_sequence<kRecordCount>{});
+}
+
+[[noreturn]] inline void fail(const char* what) {
+    std::fprintf(stderr, "encoding invariant broken: %s\n", what);
+    std::abort();
+}
+
+// Whether two different values of T can have the same JSON form: a three-state change (an
+// optional of an optional) writes null both when it is unchanged and when it is cleared, and
+// only the compact form tells them apart.
+template <class T>
+struct JsonLossy : std::false_type {};
+template <class T>
+struct JsonLossy<std::optional<std::optional<T>>> : std::true_type {};
+template <class T>
+struct JsonLossy<std::optional<T>> : JsonLossy<T> {};
+template <class T>
+struct JsonLossy<std::vector<T>> : JsonLossy<T> {};
+template <class A, class B>
+struct JsonLossy<std::pair<A, B>>
+    : std::bool_constant<JsonLossy<A>::value || JsonLossy<B>::value> {};
+template <class... Ts>
+struct JsonLossy<std::variant<Ts...>> : std::bool_constant<(JsonLossy<Ts>::value || ...)> {};
+template <enc::Record T>
+struct JsonLossy<T>
+    : std::bool_constant<[]<std::size_t... I>(std::index_sequence<I...>) {
+          using Fields = decltype(T::vilo_fields());
+          return (false || ... || JsonLossy<typename std::tuple_element_t<I, Fields>::Type>::value);
+      }(std::make_index_sequence<std::tuple_size_v<decltype(T::vilo_fields())>>{})> {};
+
+// A value that was read must write in every form, and every form must read back the same
+// value (for a value whose JSON form is lossy, a value with the same JSON form); the compact
+// bytes of equal values are equal.
+template <class T>
+void check_value(const T& value) {
+    auto bytes = enc::encode_payload(value);
+    if (!bytes) fail("a decoded value does not encode");
+    auto again = enc::decode_payload_exact<T>(*bytes);
+    if (!again || !(*again == value)) fail("compact round trip");
+    auto bytes_again = enc::encode_payload(*again);
+    if (!bytes_again || *bytes_again != *bytes) fail("compact bytes not stable");
+
+    auto text = enc::to_json_text(value);
+    if (!text) fail("a decoded value does not write as JSON text");
+    auto from_text = enc::from_json_text<T>(*text);
+    if (!from_text) fail("JSON text round trip");
+    if constexpr (JsonLossy<T>::value) {
+        if (enc::to_json_text(*from_text) != text) fail("JSON text round trip");
+    } else if (!(*from_text == value)) {
+        fail("JSON text round trip");
+    }
+
+    auto tree = enc::to_json_value(value);
+    if (!tree) fail("a decoded value does not write as a JSON tree");
+    if (tree->dump() != *text) fail("JSON text differs from the tree");
+    auto from_tree = enc::from_json_value<T>(*tree);
+    if (!from_tree || !(*from_tree == *from_text)) fail("JSON tree round trip");
+}
+
+}  // namespace vilo::fuzz

@@ -1,0 +1,21 @@
+// Fuzzes the streaming JSON reader of every record: no text may crash it, and a record it
+// reads must survive every form.
+#include "fuzz/fuzz_records.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0 || data[0] >= vilo::fuzz::kRecordCount) return 0;
+    const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+    vilo::fuzz::with_record(data[0], [&]<class T>() {
+        auto value = vilo::types::encoding::from_json_text<T>(text);
+        if (value) vilo::fuzz::check_value(*value);
+        // Reading through a tree gives the same answer as reading the text.
+        auto tree = vilo::types::encoding::parse_json_value(text);
+        if (tree) {
+            auto from_tree = vilo::types::encoding::from_json_value<T>(*tree);
+            if (value && (!from_tree || !(*from_tree == *value))) {
+                vilo::fuzz::fail("tree reading disagrees with text reading");
+            }
+        }
+    });
+    return 0;
+}

@@ -1,0 +1,32 @@
+// Typed reads of the settings table.
+
+#include "vilo-core/adm_settings/setting_json.h"
+
+#include "vilo-types/encoding/codec.h"
+#include "vilo-types/try.h"
+
+namespace vilo::core::adm_settings {
+
+template <class T>
+std::expected<std::optional<T>, engine::CoreError> read_setting_json(store::Connection& connection,
+                                                                     std::string_view key) {
+    const auto text = VILO_TRY(
+        connection.query_value<std::string>("SELECT value_json FROM settings WHERE key = ?1", key));
+    if (!text) {
+        return std::nullopt;
+    }
+    return std::optional<T>(VILO_TRY(types::encoding::from_json_text<T>(*text)));
+}
+
+template std::expected<std::optional<std::string>, engine::CoreError>
+read_setting_json<std::string>(store::Connection&, std::string_view);
+template std::expected<std::optional<bool>, engine::CoreError> read_setting_json<bool>(
+    store::Connection&, std::string_view);
+template std::expected<std::optional<std::uint16_t>, engine::CoreError>
+read_setting_json<std::uint16_t>(store::Connection&, std::string_view);
+template std::expected<std::optional<std::uint32_t>, engine::CoreError>
+read_setting_json<std::uint32_t>(store::Connection&, std::string_view);
+template std::expected<std::optional<std::uint64_t>, engine::CoreError>
+read_setting_json<std::uint64_t>(store::Connection&, std::string_view);
+
+}  // namespace vilo::core::adm_settings

@@ -1,0 +1,35 @@
+// Reading one replicated business setting as a typed value.
+//
+// Settings are kept as JSON text per key in `settings`. A key without a row reads as
+// absent; a stored value that does not decode as the asked type is an `Encoding` error
+// carrying the JSON reader's message, never a silent default.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "vilo-core/engine/core_error.h"
+#include "vilo-store/connection.h"
+
+namespace vilo::core::adm_settings {
+
+// T is one of std::string, bool, std::uint16_t, std::uint32_t, std::uint64_t.
+template <class T>
+std::expected<std::optional<T>, engine::CoreError> read_setting_json(store::Connection& connection,
+                                                                     std::string_view key);
+
+extern template std::expected<std::optional<std::string>, engine::CoreError>
+read_setting_json<std::string>(store::Connection&, std::string_view);
+extern template std::expected<std::optional<bool>, engine::CoreError> read_setting_json<bool>(
+    store::Connection&, std::string_view);
+extern template std::expected<std::optional<std::uint16_t>, engine::CoreError>
+read_setting_json<std::uint16_t>(store::Connection&, std::string_view);
+extern template std::expected<std::optional<std::uint32_t>, engine::CoreError>
+read_setting_json<std::uint32_t>(store::Connection&, std::string_view);
+extern template std::expected<std::optional<std::uint64_t>, engine::CoreError>
+read_setting_json<std::uint64_t>(store::Connection&, std::string_view);
+
+}  // namespace vilo::core::adm_settings

@@ -1,0 +1,23 @@
+// The warning that the business has users but none of them is an active owner.
+//
+// Without an active user on the Owner role nobody can change roles, users or the business's
+// settings; the item leads to the users screen (and owner rescue).
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <string_view>
+
+#include "vilo-core/attention/attention_item.h"
+
+namespace vilo::core::adm_users {
+
+class NoOwnerSource final : public attention::AttentionSource {
+  public:
+    std::string_view area() const override { return attention::kAreaAdmin; }
+    // One item "att-adm-no-owner" when users exist and no active one holds the Owner role.
+    std::expected<attention::Items, engine::CoreError> collect(store::Connection& connection,
+                                                               std::int64_t now) const override;
+};
+
+}  // namespace vilo::core::adm_users

@@ -1,0 +1,69 @@
+// Role events and the roles projection.
+//
+// Custom roles are created, renamed, deactivated and granted permissions through four
+// replicated event kinds; the preset roles (ids 1, 2 and 3) are seeded by the permissions
+// component and never change: every role event that names one is applied as a no-op, so
+// their grants are the same on every PC. Grants merge on `role_permissions.hlc` and names
+// and active states on `roles_lww`, so every PC ends with the change of the later clock
+// whatever the order of arrival. A change for a role not created yet waits for
+// "role:<id>", a grant for a permission this program does not know waits for
+// "perm:<key>" (a later catalogue may add it).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "vilo-core/engine/component_registry.h"
+#include "vilo-core/engine/op_kind.h"
+#include "vilo-core/engine/projection.h"
+#include "vilo-core/perm/perm_value.h"
+#include "vilo-types/encoding/record.h"
+#include "vilo-types/id.h"
+
+namespace vilo::core::adm_users {
+
+struct RoleCreated {
+    types::Id role_id;
+    std::string name;
+    std::optional<types::Id> cloned_from;
+    VILO_RECORD(RoleCreated, role_id, name, cloned_from)
+};
+
+struct RolePermissionSet {
+    types::Id role_id;
+    std::string permission_key;
+    perm::PermValue value;
+    VILO_RECORD(RolePermissionSet, role_id, permission_key, value)
+};
+
+struct RoleRenamed {
+    types::Id role_id;
+    std::string name;
+    VILO_RECORD(RoleRenamed, role_id, name)
+};
+
+struct RoleDeactivated {
+    types::Id role_id;
+    VILO_RECORD(RoleDeactivated, role_id)
+};
+
+extern const engine::OpKind kRoleCreatedKind;
+extern const engine::OpKind kRolePermissionSetKind;
+extern const engine::OpKind kRoleRenamedKind;
+extern const engine::OpKind kRoleDeactivatedKind;
+
+class RolesProjection final : public engine::Projection {
+  public:
+    std::vector<std::string_view> kinds() const override;
+    std::expected<engine::ProjectionOutcome, engine::CoreError> apply(
+        store::Transaction& tx, const oplog::Envelope& op) const override;
+    // Custom roles, their grants and stamps; the preset roles and their grants stay.
+    std::expected<void, engine::CoreError> reset(store::Transaction& tx) const override;
+};
+
+// The four role kinds, then the roles projection; no migration (the tables are the
+// permissions component's).
+void register_roles_component(engine::ComponentRegistry& registry);
+
+}  // namespace vilo::core::adm_users

@@ -1,0 +1,94 @@
+// Applying user events.
+
+#include "vilo-core/adm_users/user_events.h"
+
+#include <nlohmann/json.hpp>
+
+#include "vilo-core/adm_users/users_schema.h"
+#include "vilo-types/encoding/codec.h"
+#include "vilo-types/try.h"
+
+VILO_ENCODING_INSTANTIATE(vilo::core::adm_users::UserCreated)
+VILO_ENCODING_INSTANTIATE(vilo::core::adm_users::UserCreatedV1)
+
+namespace vilo::core::adm_users {
+
+namespace {
+
+using engine::CoreError;
+using engine::ProjectionOutcome;
+
+constexpr std::string_view kUserCreated = "adm.user.created";
+
+UserCreated upgrade(UserCreatedV1 v1) {
+    return UserCreated{v1.user_id,
+                       v1.username,
+                       v1.display_name,
+                       v1.initials,
+                       v1.role_id,
+                       std::move(v1.pin_hash),
+                       std::move(v1.password_hash),
+                       v1.pin_must_change,
+                       std::move(v1.language),
+                       std::nullopt};
+}
+
+std::expected<nlohmann::ordered_json, CoreError> describe_user_created(
+    std::string_view kind, std::uint16_t schema_ver, engine::PayloadView payload) {
+    auto tree = types::encoding::describe_payload_v2<UserCreated, UserCreatedV1>(kind, schema_ver,
+                                                                                 payload, upgrade);
+    if (!tree) {
+        return std::unexpected(CoreError(std::move(tree).error()));
+    }
+    return std::move(*tree);
+}
+
+}  // namespace
+
+const engine::OpKind kUserCreatedKind{"adm.user.manage", kUserCreated, 2, true,
+                                      &describe_user_created};
+
+std::expected<UserCreated, CoreError> read_user_created(std::uint16_t schema_ver,
+                                                        engine::PayloadView payload) {
+    auto record = types::encoding::read_payload_v2<UserCreated, UserCreatedV1>(
+        kUserCreated, schema_ver, payload, upgrade);
+    if (!record) {
+        return std::unexpected(CoreError(std::move(record).error()));
+    }
+    return std::move(*record);
+}
+
+std::vector<std::string_view> UsersProjection::kinds() const {
+    return {kUserCreated};
+}
+
+std::expected<ProjectionOutcome, CoreError> UsersProjection::apply(
+    store::Transaction& tx, const oplog::Envelope& op) const {
+    if (op.kind != kUserCreated) {
+        return std::unexpected(CoreError::not_found("users projector cannot apply " + op.kind));
+    }
+    const UserCreated user = VILO_TRY(read_user_created(op.schema_ver, op.payload));
+    VILO_TRY(tx.connection().execute(
+        "INSERT OR IGNORE INTO users(id, username, username_norm, display_name, initials, "
+        "role_id, pin_hash, password_hash, pin_must_change, language, active, created_hlc, "
+        "created_by, auto_lock_min) "
+        "VALUES (?1, ?2, lower(?2), ?3, ?4, ?5, ?6, ?7, ?8, ?9, 1, ?10, ?11, ?12)",
+        user.user_id, user.username, user.display_name, user.initials, user.role_id, user.pin_hash,
+        user.password_hash, user.pin_must_change, user.language, op.hlc, op.actor_user_id,
+        user.auto_lock_min));
+    return ProjectionOutcome::release("user:" + user.user_id.text());
+}
+
+std::expected<void, CoreError> UsersProjection::reset(store::Transaction& tx) const {
+    VILO_TRY(tx.connection().exec(
+        "DELETE FROM users; DELETE FROM users_lww; DELETE FROM root_escrows;"));
+    return {};
+}
+
+void register_users_component(engine::ComponentRegistry& registry) {
+    registry.register_op_kind(kUserCreatedKind);
+    registry.add_projection(std::make_shared<UsersProjection>());
+    registry.add_migrations(users_migrations());
+}
+
+}  // namespace vilo::core::adm_users

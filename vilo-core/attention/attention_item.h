@@ -1,0 +1,107 @@
+// Attention items: the short warnings the home screen and each workspace show until someone
+// deals with their cause.
+//
+// An item is a message key with named text arguments, the area it belongs to, a level (0, 1 or
+// 2, fixed per check), an optional count and the in-app route of the screen where the cause is
+// fixed. Attention sources produce them: each source reads the database and returns its items,
+// or nothing when nothing needs attention; a check that counts 0 gives no item at all, never an
+// item that says 0. Statements are fixed texts; the only value bound is the time of the call.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "vilo-core/engine/core_error.h"
+#include "vilo-store/connection.h"
+#include "vilo-types/id.h"
+
+namespace vilo::core::attention {
+
+using engine::CoreError;
+
+inline constexpr std::string_view kAreaSales = "sal";
+inline constexpr std::string_view kAreaCash = "csh";
+inline constexpr std::string_view kAreaAccounting = "acc";
+inline constexpr std::string_view kAreaAdmin = "adm";
+inline constexpr std::string_view kAreaInventory = "inv";
+
+struct AttentionItem {
+    // The message arguments, in the order the check adds them.
+    std::vector<std::pair<std::string, std::string>> args;
+    std::string route;
+    std::optional<std::uint32_t> count;
+    std::string area;
+    std::string key;
+    std::uint8_t level = 0;
+
+    friend bool operator==(const AttentionItem&, const AttentionItem&) = default;
+};
+
+using Items = std::vector<AttentionItem>;
+
+class AttentionSource {
+  public:
+    virtual ~AttentionSource() = default;
+    virtual std::string_view area() const = 0;
+    // `now` is milliseconds since 1970 UTC.
+    virtual std::expected<Items, CoreError> collect(store::Connection& connection,
+                                                    std::int64_t now) const = 0;
+};
+
+using Sources = std::vector<std::unique_ptr<AttentionSource>>;
+
+// A statement without parameters that counts one thing: one item of the administration area
+// with the count, or none when it counts 0.
+class CountProbe final : public AttentionSource {
+  public:
+    CountProbe(std::string_view sql, std::string_view key, std::string_view route,
+               std::uint8_t level)
+        : sql_(sql), key_(key), route_(route), level_(level) {}
+
+    std::string_view area() const override { return kAreaAdmin; }
+    std::expected<Items, CoreError> collect(store::Connection& connection,
+                                            std::int64_t now) const override;
+
+    std::string_view sql() const { return sql_; }
+    std::string_view key() const { return key_; }
+
+  private:
+    std::string_view sql_;
+    std::string_view key_;
+    std::string_view route_;
+    std::uint8_t level_;
+};
+
+// The items of the backup status checks: area "adm", route "vilo://adm/backup", level 0.
+AttentionItem backup_attention_item(std::string_view key,
+                                    std::vector<std::pair<std::string, std::string>> args);
+
+// A stock take posted on one PC and cancelled on another.
+struct StocktakeConflict {
+    types::Id id;
+    std::string number;
+    std::int64_t at_ms = 0;
+};
+
+// Two stock takes that corrected the same items on PCs that had not synced.
+struct StocktakeTwice {
+    types::Id first_id;
+    std::string first_number;
+    std::string second_number;
+    std::int64_t items = 0;
+    std::int64_t at_ms = 0;
+};
+
+// The stock-take items of the inventory area, conflicts first, each kept while at most 30 days
+// old (a time in the future counts as 0 days).
+Items stocktake_attention_items(std::span<const StocktakeConflict> conflicts,
+                                std::span<const StocktakeTwice> twice, std::int64_t now);
+
+}  // namespace vilo::core::attention

@@ -1,0 +1,240 @@
+// The audit log: writing rows with secrets masked, and reading them back by filter.
+
+#include "vilo-core/audit/audit_log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+namespace vilo::core::audit {
+
+namespace {
+
+using engine::CoreError;
+using Json = nlohmann::ordered_json;
+
+constexpr std::array<std::string_view, 6> kSecretWords = {"hash",   "pin",        "password",
+                                                          "secret", "ciphertext", "sig"};
+
+bool is_secret_key(std::string_view key) {
+    for (std::string_view word : kSecretWords) {
+        if (key.find(word) != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Compact text; text that is not valid UTF-8 (which a decoded record never holds) is
+// replaced rather than failing the operation's transaction.
+std::string compact_text(const Json& value) {
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string_view chip_clause(AuditChip chip) {
+    switch (chip) {
+        case AuditChip::All:
+            return "";
+        case AuditChip::Voids:
+            return " AND action IN ('pos.line.voided', 'pos.receipt.voided', "
+                   "'pos.bill.cancelled', 'sal.invoice.cancelled', 'sal.credit_note.cancelled', "
+                   "'sal.delivery.cancelled', 'sal.order.cancelled', 'sal.quotation.cancelled', "
+                   "'cus.payment.cancelled', 'pur.grn.cancelled', 'pur.bill.cancelled', "
+                   "'pur.debit_note.cancelled', 'csh.transfer.reversed', 'csh.expense.cancelled', "
+                   "'csh.supplier_payment.reversed')";
+        case AuditChip::PriceChanges:
+            return " AND (action = 'inv.price_change.applied' OR substr(action, 1, 15) = "
+                   "'sal.price_list.')";
+        case AuditChip::Discounts:
+            return " AND details_json LIKE '%discount%'";
+        case AuditChip::SignIns:
+            return " AND action LIKE 'sys.session.%'";
+        case AuditChip::Devices:
+            return " AND (action LIKE 'sys.device.%' OR action LIKE 'adm.device.%')";
+        case AuditChip::Backups:
+            return " AND (action LIKE 'adm.backup.%' OR action LIKE 'adm.restore.%')";
+    }
+    return "";
+}
+
+// Milliseconds as the smallest 44-byte clock value of that millisecond.
+std::vector<std::uint8_t> hlc_lower_bound(std::uint64_t ms) {
+    std::vector<std::uint8_t> bytes(types::kHlcBytes, 0);
+    for (std::size_t i = 0; i < 8; ++i) {
+        bytes[i] = static_cast<std::uint8_t>(ms >> (8 * (7 - i)));
+    }
+    return bytes;
+}
+
+std::string escape_like_prefix(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 1);
+    for (char c : text) {
+        if (c == '\\' || c == '%' || c == '_') {
+            out.push_back('\\');
+        }
+        out.push_back(c);
+    }
+    out.push_back('%');
+    return out;
+}
+
+using Param = std::variant<std::string, std::vector<std::uint8_t>, std::int64_t>;
+
+struct WhereClause {
+    std::string sql;
+    std::vector<Param> params;
+};
+
+WhereClause build_where(const AuditFilter& filter) {
+    WhereClause where;
+    where.sql = " WHERE 1=1";
+    where.sql += chip_clause(filter.chip);
+    if (filter.user) {
+        where.sql += " AND user_id = ?";
+        const auto bytes = filter.user->bytes();
+        where.params.emplace_back(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    }
+    if (filter.action_prefix) {
+        where.sql += " AND action LIKE ? ESCAPE '\\'";
+        where.params.emplace_back(escape_like_prefix(*filter.action_prefix));
+    }
+    if (filter.device) {
+        where.sql += " AND device_id = ?";
+        const auto& bytes = filter.device->bytes();
+        where.params.emplace_back(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    }
+    if (filter.from) {
+        where.sql += " AND hlc >= ?";
+        where.params.emplace_back(hlc_lower_bound(*filter.from));
+    }
+    if (filter.to) {
+        where.sql += " AND hlc < ?";
+        where.params.emplace_back(hlc_lower_bound(*filter.to));
+    }
+    if (filter.search) {
+        where.sql += " AND (details_json LIKE ? OR entity LIKE ?)";
+        const std::string pattern = "%" + *filter.search + "%";
+        where.params.emplace_back(pattern);
+        where.params.emplace_back(pattern);
+    }
+    return where;
+}
+
+std::expected<void, store::SqliteError> bind_params(store::Statement& statement,
+                                                    const std::vector<Param>& params) {
+    int index = 0;
+    for (const Param& param : params) {
+        ++index;
+        auto bound =
+            std::visit([&](const auto& value) { return statement.bind(index, value); }, param);
+        if (!bound) {
+            return bound;
+        }
+    }
+    return {};
+}
+
+std::expected<AuditRow, CoreError> read_row(const store::Statement& row) {
+    AuditRow out;
+    out.device_id = VILO_TRY(types::device_id_from_blob(row.column_blob_view(0)));
+    out.seq = static_cast<std::uint64_t>(row.column_int64(1));
+    out.hlc = VILO_TRY(types::decode_hlc(row.column_blob_view(2)));
+    if (!row.column_is_null(3)) {
+        out.user_id = VILO_TRY(types::id_from_blob(row.column_blob_view(3)));
+    }
+    out.action = row.column_text(4);
+    out.entity = row.column<std::optional<std::string>>(5);
+    out.summary = row.column_text(6);
+    out.details_json = row.column_text(7);
+    return out;
+}
+
+}  // namespace
+
+void redact_secret_fields(Json& tree) {
+    if (tree.is_array()) {
+        for (Json& element : tree) {
+            redact_secret_fields(element);
+        }
+    } else if (tree.is_object()) {
+        for (auto& [key, value] : tree.items()) {
+            if (is_secret_key(key)) {
+                value = "***";
+            } else {
+                redact_secret_fields(value);
+            }
+        }
+    }
+}
+
+std::optional<std::string> audit_entity(const Json& details) {
+    if (!details.is_object()) {
+        return std::nullopt;
+    }
+    for (const auto& [key, value] : details.items()) {
+        std::string_view name = key;
+        if (!name.ends_with("_id")) {
+            continue;
+        }
+        while (name.ends_with("_id")) {
+            name.remove_suffix(3);
+        }
+        std::string entity(name);
+        entity += ':';
+        entity += value.is_string() ? value.get<std::string>() : compact_text(value);
+        return entity;
+    }
+    return std::nullopt;
+}
+
+std::expected<void, CoreError> write_audit_row(store::Connection& connection,
+                                               const engine::ComponentRegistry& registry,
+                                               const oplog::Envelope& op) {
+    Json details;
+    if (auto described = registry.describe_payload(op.kind, op.schema_ver, op.payload)) {
+        details = std::move(*described);
+    }
+    redact_secret_fields(details);
+    const std::optional<std::string> entity = audit_entity(details);
+    VILO_TRY(connection.execute(
+        "INSERT OR IGNORE INTO audit_log(device_id, seq, hlc, user_id, action, entity, summary, "
+        "details_json) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+        op.device_id, op.seq, op.hlc, op.actor_user_id, op.kind, entity, op.kind,
+        compact_text(details)));
+    return {};
+}
+
+std::expected<std::uint64_t, CoreError> count_audit_rows(store::Connection& connection,
+                                                         const AuditFilter& filter) {
+    const WhereClause where = build_where(filter);
+    store::Statement statement =
+        VILO_TRY(connection.prepare("SELECT COUNT(*) FROM audit_log" + where.sql));
+    VILO_TRY(bind_params(statement, where.params));
+    const bool row = VILO_TRY(statement.step());
+    return row ? static_cast<std::uint64_t>(statement.column_int64(0)) : 0;
+}
+
+std::expected<std::vector<AuditRow>, CoreError> page_audit_log(store::Connection& connection,
+                                                               const AuditFilter& filter) {
+    WhereClause where = build_where(filter);
+    where.params.emplace_back(static_cast<std::int64_t>(filter.limit));
+    where.params.emplace_back(static_cast<std::int64_t>(filter.offset));
+    store::Statement statement = VILO_TRY(connection.prepare(
+        "SELECT device_id, seq, hlc, user_id, action, entity, summary, details_json FROM "
+        "audit_log" +
+        where.sql + " ORDER BY hlc DESC, device_id, seq DESC LIMIT ? OFFSET ?"));
+    VILO_TRY(bind_params(statement, where.params));
+    std::vector<AuditRow> rows;
+    VILO_TRY(
+        statement.for_each_row([&](const store::Statement& row) -> std::expected<void, CoreError> {
+            rows.push_back(VILO_TRY(read_row(row)));
+            return {};
+        }));
+    return rows;
+}
+
+}  // namespace vilo::core::audit

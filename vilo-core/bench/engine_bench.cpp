@@ -1,0 +1,246 @@
+// Cost of the engine: one local write against a bare durable SQLite transaction doing the
+// same inserts, applying a received batch (signature checks included), and a rebuild.
+//
+// Every figure uses a database file with the program's settings (WAL, synchronous FULL),
+// so a write pays for a real commit. The bench component has one audited kind whose
+// projection inserts one row, the smallest complete write: an operation row (with its
+// heads trigger), an audit row and a projection row.
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "vilo-core/engine/engine.h"
+#include "vilo-core/engine/engine_startup.h"
+#include "vilo-core/engine/engine_write.h"
+#include "vilo-core/engine/remote_apply.h"
+#include "vilo-oplog/oplog_store.h"
+#include "vilo-store/connection.h"
+#include "vilo-store/transaction.h"
+#include "vilo-types/encoding/codec.h"
+#include "vilo-types/id.h"
+
+namespace vilo::core::engine {
+
+struct BenchNote {
+    types::Id id;
+    std::string text;
+    std::int64_t amount = 0;
+    VILO_RECORD(BenchNote, id, text, amount)
+};
+
+}  // namespace vilo::core::engine
+
+VILO_ENCODING_INSTANTIATE(vilo::core::engine::BenchNote)
+
+namespace vilo::core::engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+const OpKind kBenchNote{std::nullopt, "bench.note.logged", 1, true, &describe_record<BenchNote>};
+
+class NoteProjection final : public Projection {
+  public:
+    std::vector<std::string_view> kinds() const override { return {kBenchNote.kind}; }
+    std::expected<ProjectionOutcome, CoreError> apply(store::Transaction& tx,
+                                                      const oplog::Envelope& op) const override {
+        auto note = types::encoding::read_payload<BenchNote>(op.kind, op.schema_ver, op.payload);
+        if (!note) {
+            return std::unexpected(CoreError(note.error()));
+        }
+        VILO_TRY(tx.connection().execute(
+            "INSERT OR IGNORE INTO bench_notes(id, text, amount, hlc) VALUES (?1, ?2, ?3, ?4)",
+            note->id, note->text, note->amount, op.hlc));
+        return ProjectionOutcome::applied();
+    }
+    std::expected<void, CoreError> reset(store::Transaction& tx) const override {
+        VILO_TRY(tx.connection().exec("DELETE FROM bench_notes;"));
+        return {};
+    }
+};
+
+std::shared_ptr<const ComponentRegistry> bench_registry() {
+    auto registry = std::make_shared<ComponentRegistry>();
+    registry->add_migration(store::Migration{
+        "bench", 1,
+        std::string("CREATE TABLE bench_notes (id BLOB PRIMARY KEY, text TEXT NOT NULL, "
+                    "amount INTEGER NOT NULL, hlc BLOB NOT NULL);")});
+    registry->register_op_kind(kBenchNote);
+    registry->add_projection(std::make_shared<NoteProjection>());
+    return registry;
+}
+
+class BenchDir {
+  public:
+    BenchDir() {
+        // Next to the build by default, so the figures are those of a real disk.
+        const char* base = std::getenv("VILO_BENCH_DIR");
+        std::string pattern =
+            ((base != nullptr ? fs::path(base) : fs::current_path()) / "vilo-engine-bench-XXXXXX")
+                .string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("cannot create the bench folder");
+        }
+        path_ = pattern;
+    }
+    ~BenchDir() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    fs::path file(const std::string& name) const { return path_ / name; }
+
+  private:
+    fs::path path_;
+};
+
+template <class T, class E>
+T must(std::expected<T, E> value) {
+    if (!value) {
+        throw std::runtime_error("bench setup failed");
+    }
+    return std::move(*value);
+}
+
+void must(std::expected<void, CoreError> done) {
+    if (!done) {
+        throw std::runtime_error(done.error().message());
+    }
+}
+
+oplog::SigningKey key(std::uint8_t byte) {
+    std::array<std::uint8_t, oplog::kSeedBytes> seed{};
+    seed.fill(byte);
+    return oplog::signing_key_from_seed(seed);
+}
+
+struct Pc {
+    std::shared_ptr<types::SystemClock> clock = std::make_shared<types::SystemClock>();
+    std::unique_ptr<Engine> engine;
+    store::Connection connection;
+};
+
+Pc open_pc(const fs::path& file, std::uint8_t key_byte) {
+    Pc pc{std::make_shared<types::SystemClock>(), nullptr,
+          must(store::open_writer_connection(file))};
+    pc.engine = std::make_unique<Engine>(bench_registry(), pc.clock, key(key_byte));
+    must(migrate_engine(*pc.engine, pc.connection));
+    return pc;
+}
+
+Drafts note_drafts(std::uint64_t first, std::size_t n) {
+    Drafts drafts;
+    for (std::size_t i = 0; i < n; ++i) {
+        const BenchNote note{types::Id(types::Uint128(0x0190) << 112 | (first + i)),
+                             "sale of the day", static_cast<std::int64_t>(first + i)};
+        drafts.push_back(must(make_draft(kBenchNote, note)));
+    }
+    return drafts;
+}
+
+std::vector<oplog::Envelope> write_notes(Pc& pc, std::uint64_t first, std::size_t n) {
+    auto written = engine_write(*pc.engine, pc.connection, std::nullopt,
+                                [&](store::Transaction&) -> CommandResult<std::monostate> {
+                                    return std::pair{std::monostate{}, note_drafts(first, n)};
+                                });
+    return must(std::move(written)).envelopes;
+}
+
+void BM_EngineWriteOneOperation(benchmark::State& state) {
+    BenchDir dir;
+    Pc pc = open_pc(dir.file("write.db"), 1);
+    std::uint64_t n = 1;
+    for (auto _ : state) {
+        auto ops = write_notes(pc, n++, 1);
+        benchmark::DoNotOptimize(ops);
+    }
+}
+BENCHMARK(BM_EngineWriteOneOperation)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The same three rows written by hand in one durable transaction: an operation row with
+// values prepared in advance (no clock, chain read, hashing or signing), an audit row with
+// a fixed JSON text, and the projection row.
+void BM_BareDurableTransactionSameInserts(benchmark::State& state) {
+    BenchDir dir;
+    Pc pc = open_pc(dir.file("bare.db"), 1);
+    store::Connection& c = pc.connection;
+    const oplog::Envelope sample = write_notes(pc, 1, 1).front();
+    const std::string details =
+        R"({"id":"01J00000000000000000000000","text":"sale of the day","amount":1})";
+    std::uint64_t seq = 2;
+    for (auto _ : state) {
+        auto tx = must(store::Transaction::begin(c, store::TransactionKind::Immediate));
+        const types::Id id(types::Uint128(0x0191) << 112 | seq);
+        const types::Hlc hlc{sample.hlc.wall_ms + seq, 0, sample.device_id};
+        if (!c.execute("INSERT INTO oplog (device_id, seq, prev_hash, hlc, schema_ver, kind, "
+                       "actor_user_id, payload, hash, sig, status, received_at) VALUES (?1, ?2, "
+                       "?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)",
+                       sample.device_id, seq, sample.prev_hash, hlc, 1, sample.kind, nullptr,
+                       sample.payload, sample.hash, sample.sig, "applied", seq) ||
+            !c.execute("INSERT OR IGNORE INTO audit_log(device_id, seq, hlc, user_id, action, "
+                       "entity, summary, details_json) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+                       sample.device_id, seq, hlc, nullptr, sample.kind, nullptr, sample.kind,
+                       details) ||
+            !c.execute("INSERT OR IGNORE INTO bench_notes(id, text, amount, hlc) VALUES (?1, ?2, "
+                       "?3, ?4)",
+                       id, "sale of the day", static_cast<std::int64_t>(seq), hlc) ||
+            !tx.commit()) {
+            state.SkipWithError("bare transaction failed");
+            break;
+        }
+        ++seq;
+    }
+}
+BENCHMARK(BM_BareDurableTransactionSameInserts)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_ApplyReceivedBatchOf500(benchmark::State& state) {
+    BenchDir dir;
+    Pc author = open_pc(dir.file("author.db"), 1);
+    std::vector<oplog::Envelope> batch;
+    for (std::uint64_t first = 1; first <= 500; first += 50) {
+        auto ops = write_notes(author, first, 50);
+        batch.insert(batch.end(), ops.begin(), ops.end());
+    }
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path file = dir.file("receiver" + std::to_string(round++) + ".db");
+        auto receiver = std::make_unique<Pc>(open_pc(file, 2));
+        state.ResumeTiming();
+        auto report = apply_remote_ops(*receiver->engine, receiver->connection, batch);
+        if (!report || report->applied != batch.size()) {
+            state.SkipWithError("batch not applied");
+            break;
+        }
+        state.PauseTiming();
+        receiver.reset();
+        fs::remove(file);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * batch.size()));
+}
+BENCHMARK(BM_ApplyReceivedBatchOf500)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Rebuild100000Operations(benchmark::State& state) {
+    BenchDir dir;
+    Pc pc = open_pc(dir.file("rebuild.db"), 1);
+    constexpr std::size_t kOps = 100'000;
+    for (std::uint64_t first = 1; first <= kOps; first += 1000) {
+        write_notes(pc, first, 1000);
+    }
+    for (auto _ : state) {
+        must(rebuild_projections(*pc.engine, pc.connection));
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kOps));
+}
+BENCHMARK(BM_Rebuild100000Operations)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+}  // namespace vilo::core::engine

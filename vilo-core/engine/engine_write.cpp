@@ -1,0 +1,70 @@
+// The engine write path.
+
+#include "vilo-core/engine/engine_write.h"
+
+#include <spdlog/spdlog.h>
+
+#include "vilo-core/audit/audit_log.h"
+#include "vilo-core/engine/apply_dispatch.h"
+#include "vilo-core/engine/engine_startup.h"
+#include "vilo-core/engine/remote_apply.h"
+#include "vilo-oplog/oplog_store.h"
+
+namespace vilo::core::engine {
+
+std::expected<void, CoreError> commit_or_rollback(store::Transaction& tx) {
+    VILO_TRY(tx.commit());
+    return {};
+}
+
+namespace detail {
+
+std::expected<std::vector<oplog::Envelope>, CoreError> run_engine_write(
+    Engine& engine, store::Connection& connection, const std::optional<types::Id>& actor_user_id,
+    CommandFn command) {
+    if (engine.restore_pending()) {
+        return std::unexpected(CoreError::validation("adm-err-restore-pending"));
+    }
+    const std::uint64_t now = engine.clock().now_ms();
+    store::Transaction tx =
+        VILO_TRY(store::Transaction::begin(connection, store::TransactionKind::Immediate));
+
+    Drafts drafts = VILO_TRY(command(tx));
+
+    const ComponentRegistry& registry = engine.registry();
+    std::vector<oplog::Envelope> envelopes;
+    envelopes.reserve(drafts.size());
+    for (OpDraft& draft : drafts) {
+        const types::Hlc hlc = engine.tick(now);
+        oplog::Envelope op =
+            VILO_TRY(oplog::append_op(connection, engine.device_key(), hlc, draft.kind->schema_ver,
+                                      draft.kind->kind, actor_user_id, draft.payload, now));
+        if (const OpKind* kind = registry.op_kind(op.kind); kind != nullptr && kind->audit) {
+            VILO_TRY(audit::write_audit_row(connection, registry, op));
+        }
+        VILO_TRY(apply_through_projection(engine, tx, op));
+        envelopes.push_back(std::move(op));
+    }
+
+    ApplyReport dropped;
+    VILO_TRY(retry_parked_ops(engine, tx, dropped));
+    for (const DeriveHook& hook : registry.derive_hooks()) {
+        VILO_TRY(hook(tx));
+    }
+    for (const CommitCheck& check : registry.commit_checks()) {
+        VILO_TRY(check(tx, actor_user_id));
+    }
+    VILO_TRY(commit_or_rollback(tx));
+
+    // The write is durable now. A failed rebuild must not make the caller believe it was
+    // lost (a cashier would enter the sale twice): the flag stays set and the next write
+    // or start tries again.
+    if (auto rebuilt = rebuild_if_flagged(engine, connection); !rebuilt) {
+        spdlog::error("rebuild after a committed write failed: {}", rebuilt.error().message());
+    }
+    return envelopes;
+}
+
+}  // namespace detail
+
+}  // namespace vilo::core::engine

@@ -1,0 +1,92 @@
+// The numbering component.
+
+#include "vilo-core/numbering/numbering_component.h"
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <span>
+#include <utility>
+#include <variant>
+
+#include "vilo-core/engine/engine_write.h"
+#include "vilo-core/numbering/number_series.h"
+#include "vilo-core/perm/permission_check.h"
+#include "vilo-types/encoding/record.h"
+#include "vilo-types/try.h"
+
+namespace vilo::core::numbering {
+
+namespace {
+
+constexpr std::string_view kCompanyEditPermission = "adm.company.edit";
+
+}  // namespace
+
+const engine::OpKind kNumberFormatSetOp{kCompanyEditPermission, records::kNumberFormatSetKind, 1,
+                                        true, &engine::describe_record<records::NumberFormatSet>};
+
+std::vector<std::string_view> NumberingProjection::kinds() const {
+    return {records::kNumberFormatSetKind};
+}
+
+std::expected<engine::ProjectionOutcome, engine::CoreError> NumberingProjection::apply(
+    store::Transaction& tx, const oplog::Envelope& op) const {
+    const auto change = VILO_TRY(types::encoding::read_payload<records::NumberFormatSet>(
+        records::kNumberFormatSetKind, op.schema_ver, op.payload));
+    VILO_TRY(apply_number_format_set(tx.connection(), change, op.hlc));
+    return engine::ProjectionOutcome::applied();
+}
+
+std::expected<void, engine::CoreError> NumberingProjection::reset(store::Transaction& tx) const {
+    VILO_TRY(tx.connection().exec("DELETE FROM numbering_formats;"));
+    return {};
+}
+
+std::expected<void, engine::CoreError> apply_number_format_set(
+    store::Connection& connection, const records::NumberFormatSet& change, const types::Hlc& hlc) {
+    // The business-wide format is stored under the empty device id.
+    const std::span<const std::uint8_t> device =
+        change.device_id ? std::span<const std::uint8_t>(change.device_id->bytes())
+                         : std::span<const std::uint8_t>();
+    VILO_TRY(connection.execute(
+        "INSERT INTO numbering_formats(series_key, device_id, prefix, format, reset_rule, hlc) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT(series_key, device_id) DO UPDATE SET "
+        "prefix = excluded.prefix, format = excluded.format, reset_rule = excluded.reset_rule, "
+        "hlc = excluded.hlc WHERE excluded.hlc > numbering_formats.hlc",
+        change.series_key, device, change.prefix, change.format, reset_rule_word(change.reset_rule),
+        hlc));
+    return {};
+}
+
+void register_numbering_component(engine::ComponentRegistry& registry) {
+    registry.add_migrations(numbering_migrations());
+    registry.register_op_kind(kNumberFormatSetOp);
+    registry.add_projection(std::make_shared<NumberingProjection>());
+}
+
+std::expected<void, engine::CoreError> set_number_format(engine::Engine& engine,
+                                                         store::Connection& connection,
+                                                         const perm::Actor& actor,
+                                                         const records::NumberFormatSet& change) {
+    VILO_TRY(check_number_prefix(change.prefix));
+    VILO_TRY(validate_number_format(change.format, change.reset_rule));
+    auto written = engine::engine_write(
+        engine, connection, actor.user_id,
+        [&](store::Transaction& tx) -> engine::CommandResult<std::monostate> {
+            if (!VILO_TRY(perm::check_permission(tx.connection(), actor, kCompanyEditPermission))) {
+                return std::unexpected(
+                    engine::CoreError::forbidden(std::string(kCompanyEditPermission)));
+            }
+            VILO_TRY(check_number_format_change(tx.connection(), change));
+            engine::Drafts drafts;
+            drafts.push_back(VILO_TRY(engine::make_draft(kNumberFormatSetOp, change)));
+            return std::pair{std::monostate{}, std::move(drafts)};
+        });
+    if (!written) {
+        return std::unexpected(std::move(written).error());
+    }
+    return {};
+}
+
+}  // namespace vilo::core::numbering

@@ -1,0 +1,40 @@
+// The encodings of the setting, company and setup records, and the versioned company reader.
+#include "vilo-core/records/admin_records.h"
+
+#include <utility>
+
+#include "vilo-types/encoding/codec.h"
+
+namespace records = vilo::core::records;
+
+VILO_ENCODING_INSTANTIATE(records::SettingSet)
+VILO_ENCODING_INSTANTIATE(records::CompanyFields)
+VILO_ENCODING_INSTANTIATE(records::CompanyUpdated)
+VILO_ENCODING_INSTANTIATE(records::CompanyUpdatedV1)
+VILO_ENCODING_INSTANTIATE(records::SetupCompleted)
+
+namespace vilo::core::records {
+
+CompanyUpdated upgrade_company_updated(CompanyUpdatedV1 v1) {
+    CompanyFieldsV1& f = v1.fields;
+    return CompanyUpdated{CompanyFields{
+        std::move(f.name), std::move(f.legal_name), std::move(f.address_lines),
+        std::move(f.phones), std::move(f.email), std::move(f.tax_ids_json),
+        std::move(f.country), std::move(f.currency), std::move(f.locale),
+        std::move(f.time_zone), f.fy_start_month, f.fy_start_day,
+        std::move(f.receipt_footer), std::nullopt}};
+}
+
+types::encoding::Result<CompanyUpdated> read_company_updated(std::uint16_t version,
+                                                             types::encoding::ByteView bytes) {
+    return types::encoding::read_payload_v2<CompanyUpdated, CompanyUpdatedV1>(
+        kCompanyUpdatedKind, version, bytes, upgrade_company_updated);
+}
+
+types::encoding::Result<nlohmann::ordered_json> describe_company_updated(
+    std::uint16_t version, types::encoding::ByteView bytes) {
+    return types::encoding::describe_payload_v2<CompanyUpdated, CompanyUpdatedV1>(
+        kCompanyUpdatedKind, version, bytes, upgrade_company_updated);
+}
+
+}  // namespace vilo::core::records

@@ -1,0 +1,76 @@
+// The encodings of the debit note records and their versioned readers.
+#include "vilo-core/records/debit_note.h"
+
+#include <utility>
+
+#include "vilo-types/encoding/codec.h"
+
+namespace vilo::core::records {
+
+namespace enc = types::encoding;
+
+DebitNoteDrafted upgrade_debit_note(DebitNoteDraftedV1 old) {
+    return DebitNoteDrafted{old.id, std::move(old.header), std::move(old.lines), old.total, {}};
+}
+
+DebitNoteUpdated upgrade_debit_note(DebitNoteUpdatedV1 old) {
+    return DebitNoteUpdated{
+        old.id, old.base_version, std::move(old.header), std::move(old.lines), {}};
+}
+
+DebitNoteIssued upgrade_debit_note(DebitNoteIssuedV1 old) {
+    return DebitNoteIssued{
+        old.id, std::move(old.alloc),    std::move(old.header), std::move(old.lines), old.total,
+        {},     std::move(old.movements)};
+}
+
+namespace {
+
+// Picks the upgrade of the layout being read.
+constexpr auto upgrade = [](auto old) { return upgrade_debit_note(std::move(old)); };
+
+}  // namespace
+
+enc::Result<DebitNoteDrafted> read_debit_note_drafted(std::uint16_t version, enc::ByteView bytes) {
+    return enc::read_payload_v2<DebitNoteDrafted, DebitNoteDraftedV1>(kDebitNoteDraftedKind,
+                                                                      version, bytes, upgrade);
+}
+
+enc::Result<DebitNoteUpdated> read_debit_note_updated(std::uint16_t version, enc::ByteView bytes) {
+    return enc::read_payload_v2<DebitNoteUpdated, DebitNoteUpdatedV1>(kDebitNoteUpdatedKind,
+                                                                      version, bytes, upgrade);
+}
+
+enc::Result<DebitNoteIssued> read_debit_note_issued(std::uint16_t version, enc::ByteView bytes) {
+    return enc::read_payload_v2<DebitNoteIssued, DebitNoteIssuedV1>(kDebitNoteIssuedKind, version,
+                                                                    bytes, upgrade);
+}
+
+enc::Result<nlohmann::ordered_json> describe_debit_note_drafted(std::uint16_t version,
+                                                                enc::ByteView bytes) {
+    return enc::describe_payload_v2<DebitNoteDrafted, DebitNoteDraftedV1>(kDebitNoteDraftedKind,
+                                                                          version, bytes, upgrade);
+}
+
+enc::Result<nlohmann::ordered_json> describe_debit_note_updated(std::uint16_t version,
+                                                                enc::ByteView bytes) {
+    return enc::describe_payload_v2<DebitNoteUpdated, DebitNoteUpdatedV1>(kDebitNoteUpdatedKind,
+                                                                          version, bytes, upgrade);
+}
+
+enc::Result<nlohmann::ordered_json> describe_debit_note_issued(std::uint16_t version,
+                                                               enc::ByteView bytes) {
+    return enc::describe_payload_v2<DebitNoteIssued, DebitNoteIssuedV1>(kDebitNoteIssuedKind,
+                                                                        version, bytes, upgrade);
+}
+
+}  // namespace vilo::core::records
+
+namespace records = vilo::core::records;
+
+VILO_ENCODING_INSTANTIATE(records::DebitNoteDrafted)
+VILO_ENCODING_INSTANTIATE(records::DebitNoteUpdated)
+VILO_ENCODING_INSTANTIATE(records::DebitNoteIssued)
+VILO_ENCODING_INSTANTIATE(records::DebitNoteDraftedV1)
+VILO_ENCODING_INSTANTIATE(records::DebitNoteUpdatedV1)
+VILO_ENCODING_INSTANTIATE(records::DebitNoteIssuedV1)

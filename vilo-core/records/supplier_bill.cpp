@@ -1,0 +1,39 @@
+// The encodings of the supplier bill records and the versioned issue reader.
+#include "vilo-core/records/supplier_bill.h"
+
+#include <utility>
+
+#include "vilo-types/encoding/codec.h"
+
+namespace vilo::core::records {
+
+BillIssued upgrade_bill_issued(BillIssuedV1 old) {
+    return BillIssued{
+        old.id,     std::move(old.alloc), std::move(old.header),         std::move(old.lines),
+        old.totals, old.is_opening,       three_way_outcome::Unchecked{}};
+}
+
+types::encoding::Result<BillIssued> read_bill_issued(std::uint16_t version,
+                                                     types::encoding::ByteView bytes) {
+    return types::encoding::read_payload_v2<BillIssued, BillIssuedV1>(kBillIssuedKind, version,
+                                                                      bytes, upgrade_bill_issued);
+}
+
+types::encoding::Result<nlohmann::ordered_json> describe_bill_issued(
+    std::uint16_t version, types::encoding::ByteView bytes) {
+    return types::encoding::describe_payload_v2<BillIssued, BillIssuedV1>(
+        kBillIssuedKind, version, bytes, upgrade_bill_issued);
+}
+
+}  // namespace vilo::core::records
+
+namespace records = vilo::core::records;
+
+VILO_ENCODING_INSTANTIATE(records::BillHeader)
+VILO_ENCODING_INSTANTIATE(records::BillPatch)
+VILO_ENCODING_INSTANTIATE(records::ThreeWayWarning)
+VILO_ENCODING_INSTANTIATE(records::ThreeWayOutcome)
+VILO_ENCODING_INSTANTIATE(records::BillDrafted)
+VILO_ENCODING_INSTANTIATE(records::BillUpdated)
+VILO_ENCODING_INSTANTIATE(records::BillIssued)
+VILO_ENCODING_INSTANTIATE(records::BillIssuedV1)

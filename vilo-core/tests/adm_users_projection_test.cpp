@@ -1,0 +1,289 @@
+// The users, roles and session projections, and where their components sit in the registry.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "perm_test_db.h"
+#include "session_test_support.h"
+#include "vilo-core/adm_users/role_events.h"
+#include "vilo-core/adm_users/user_events.h"
+#include "vilo-core/engine/remote_apply.h"
+#include "vilo-core/perm/perm_schema.h"
+#include "vilo-core/records/session_payloads.h"
+#include "vilo-core/session/session_events.h"
+#include "vilo-core/session/sign_in.h"
+#include "vilo-oplog/oplog_store.h"
+#include "vilo-store/transaction.h"
+#include "vilo-types/encoding/codec.h"
+
+namespace vilo::core::adm_users {
+namespace {
+
+using engine::CoreError;
+using engine::ProjectionOutcome;
+using engine::testing::count;
+using engine::testing::rows_of;
+using engine::testing::tid;
+
+constexpr std::uint64_t kStart = 1'700'000'000'000;
+
+// An operation as a projection sees it, with a chosen clock.
+template <class T>
+oplog::Envelope op_of(const engine::OpKind& kind, const T& record, std::uint64_t wall_ms,
+                      std::uint16_t schema_ver = 0) {
+    oplog::Envelope op;
+    op.kind = std::string(kind.kind);
+    op.schema_ver = schema_ver == 0 ? kind.schema_ver : schema_ver;
+    op.hlc = types::Hlc{wall_ms, 0, engine::testing::test_key(5).device_id()};
+    op.payload = types::encoding::encode_payload(record).value();
+    op.actor_user_id = tid(1);
+    return op;
+}
+
+std::expected<ProjectionOutcome, CoreError> apply(const engine::Projection& projection,
+                                                  store::Connection& c, const oplog::Envelope& op) {
+    auto tx = store::Transaction::begin(c);
+    EXPECT_TRUE(tx);
+    auto outcome = projection.apply(*tx, op);
+    EXPECT_TRUE(tx->commit());
+    return outcome;
+}
+
+std::string grant_of(store::Connection& c, const types::Id& role, const std::string& key) {
+    auto statement = c.prepare(
+        "SELECT coalesce(flag, 'null') || '/' || coalesce(limit_value, 'null') FROM "
+        "role_permissions WHERE role_id = ?1 AND permission_key = ?2");
+    EXPECT_TRUE(statement);
+    EXPECT_TRUE(statement->bind_all(role, key));
+    if (!statement->step().value_or(false))
+        return "none";
+    return statement->column_text(0);
+}
+
+TEST(ComponentRegistration, PermUsersRolesAndSessionInTheirPlaces) {
+    const engine::ComponentRegistry registry = engine::build_component_registry();
+    std::vector<std::string> steps;
+    for (const auto& m : registry.migrations()) {
+        steps.push_back(m.component + " " + std::to_string(m.version));
+    }
+    auto at = [&](const std::string& step) {
+        return std::find(steps.begin(), steps.end(), step) - steps.begin();
+    };
+    ASSERT_GE(steps.size(), 9u);
+    EXPECT_EQ(std::vector<std::string>(steps.begin(), steps.begin() + 7),
+              (std::vector<std::string>{"oplog 1", "oplog 2", "core 1", "perm 1", "perm 2",
+                                        "perm 3", "perm 4"}));
+    EXPECT_LT(at("perm 4"), at("users 1"));
+    EXPECT_LT(at("users 1"), at("session 1"));
+    EXPECT_LT(at("session 1"), static_cast<std::ptrdiff_t>(steps.size()));
+
+    for (const char* kind : {"sys.session.signed_in", "sys.session.signed_out",
+                             "sys.session.pin_failed", "sys.session.locked_out"}) {
+        const engine::OpKind* registered = registry.op_kind(kind);
+        ASSERT_NE(registered, nullptr) << kind;
+        EXPECT_EQ(registered->permission, std::nullopt);
+        EXPECT_TRUE(registered->audit);
+        EXPECT_EQ(registered->schema_ver, 1);
+    }
+    EXPECT_NE(registry.projection_for("sys.session.signed_in"), nullptr);
+    EXPECT_EQ(registry.projection_for("sys.session.signed_out"), nullptr);
+    EXPECT_EQ(registry.op_kind("adm.user.created")->schema_ver, 2);
+    EXPECT_EQ(registry.op_kind("adm.role.permission_set")->permission, "adm.role.manage");
+
+    // Describing a session payload of version 0 fails with the reader's text.
+    auto v0 = registry.describe_payload("sys.session.pin_failed", 0, {});
+    ASSERT_FALSE(v0);
+    EXPECT_EQ(v0.error(), CoreError::encoding("sys.session.pin_failed: no reader for v0"));
+    auto cut =
+        registry.describe_payload("sys.session.pin_failed", 1, std::vector<std::uint8_t>{0x80});
+    ASSERT_FALSE(cut);
+    EXPECT_TRUE(cut.error().message().starts_with("encoding: sys.session.pin_failed: "))
+        << cut.error().message();
+}
+
+TEST(UsersProjection, CreationWritesOnceAndReleasesTheUser) {
+    store::Connection c = testing::open_perm_db();
+    UsersProjection projection;
+    const UserCreated v2{tid(50),          "Anna.B",     "Anna B", "AB", perm::manager_role_id,
+                         "$argon2id$fake", std::nullopt, true,     "en", std::uint16_t{7}};
+    auto first = apply(projection, c, op_of(kUserCreatedKind, v2, kStart));
+    ASSERT_TRUE(first) << first.error().message();
+    EXPECT_EQ(*first, ProjectionOutcome::release("user:" + tid(50).text()));
+
+    // A replay, even with other values, leaves the row as it was.
+    UserCreated other = v2;
+    other.display_name = "Someone Else";
+    auto again = apply(projection, c, op_of(kUserCreatedKind, other, kStart + 1));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(*again, ProjectionOutcome::release("user:" + tid(50).text()));
+    EXPECT_EQ(rows_of(c,
+                      "SELECT username, username_norm, display_name, pin_must_change, "
+                      "auto_lock_min, active FROM users"),
+              (std::vector<std::string>{"Anna.B|anna.b|Anna B|1|7|1"}));
+    // The author of the operation is recorded as the creator.
+    EXPECT_EQ(c.query_value<bool>("SELECT created_by = ?1 FROM users", tid(1)).value(), true);
+
+    // The version-1 layout has no auto-lock time; version 0 has no reader.
+    const UserCreatedV1 v1{tid(51),       "cara",       "Cara", "C", perm::cashier_role_id,
+                           "$argon2id$x", std::nullopt, false,  "en"};
+    ASSERT_TRUE(apply(projection, c, op_of(kUserCreatedKind, v1, kStart, 1)));
+    EXPECT_EQ(rows_of(c, "SELECT auto_lock_min IS NULL FROM users WHERE username = 'cara'"),
+              (std::vector<std::string>{"1"}));
+    oplog::Envelope zero = op_of(kUserCreatedKind, v1, kStart);
+    zero.schema_ver = 0;
+    EXPECT_EQ(apply(projection, c, zero).error(),
+              CoreError::encoding("adm.user.created: no reader for v0"));
+}
+
+TEST(RolesProjection, GrantsMergeOnTheirClock) {
+    store::Connection c = testing::open_perm_db();
+    RolesProjection projection;
+    const types::Id custom = tid(60);
+    const auto grant = [&](const types::Id& role, const char* key, perm::PermValue value,
+                           std::uint64_t at) {
+        return apply(projection, c,
+                     op_of(kRolePermissionSetKind, RolePermissionSet{role, key, value}, at));
+    };
+
+    // A grant for a role that is not here yet waits for it.
+    EXPECT_EQ(grant(custom, "pos.sale.void", perm::PermFlag{true}, kStart).value(),
+              ProjectionOutcome::wait("role:" + custom.text()));
+    EXPECT_EQ(
+        apply(projection, c,
+              op_of(kRoleCreatedKind, RoleCreated{custom, "Senior", perm::cashier_role_id}, kStart))
+            .value(),
+        ProjectionOutcome::release("role:" + custom.text()));
+
+    struct Case {
+        const char* name;
+        const char* key;
+        perm::PermValue value;
+        std::uint64_t at;
+        std::optional<ProjectionOutcome> outcome;  // none: applied
+        std::string stored;
+    };
+    const std::vector<Case> cases = {
+        {"a flag", "pos.sale.void", perm::PermFlag{true}, kStart + 10, std::nullopt, "1/null"},
+        {"an older grant arriving late", "pos.sale.void", perm::PermFlag{false}, kStart + 5,
+         std::nullopt, "1/null"},
+        {"the same clock again", "pos.sale.void", perm::PermFlag{false}, kStart + 10, std::nullopt,
+         "1/null"},
+        {"a later grant", "pos.sale.void", perm::PermFlag{false}, kStart + 20, std::nullopt,
+         "0/null"},
+        {"a limit", "pos.cash_move.max_amount", perm::PermLimit{250000}, kStart, std::nullopt,
+         "null/250000"},
+        {"no limit", "pos.cash_move.max_amount", perm::PermLimit{std::nullopt}, kStart + 1,
+         std::nullopt, "null/null"},
+        {"a flag for a limit permission", "pur.grn.max_value", perm::PermFlag{true}, kStart,
+         std::nullopt, "none"},
+        {"a limit for a flag permission", "pos.line.void", perm::PermLimit{5}, kStart, std::nullopt,
+         "none"},
+        {"a key this catalogue lacks", "pos.sale.teleport", perm::PermFlag{true}, kStart,
+         ProjectionOutcome::wait("perm:pos.sale.teleport"), "none"},
+    };
+    for (const Case& k : cases) {
+        auto outcome = grant(custom, k.key, k.value, k.at);
+        ASSERT_TRUE(outcome) << k.name << ": " << outcome.error().message();
+        EXPECT_EQ(*outcome, k.outcome.value_or(ProjectionOutcome::applied())) << k.name;
+        EXPECT_EQ(grant_of(c, custom, k.key), k.stored) << k.name;
+    }
+
+    // The preset roles never change through operations.
+    ASSERT_TRUE(grant(perm::owner_role_id, "adm.user.manage", perm::PermFlag{false}, kStart + 99));
+    EXPECT_EQ(grant_of(c, perm::owner_role_id, "adm.user.manage"), "1/null");
+    ASSERT_TRUE(apply(projection, c,
+                      op_of(kRoleRenamedKind, RoleRenamed{perm::owner_role_id, "Boss"}, kStart)));
+    ASSERT_TRUE(apply(projection, c, op_of(kRoleRenamedKind, RoleRenamed{custom, "Lead"}, kStart)));
+    ASSERT_TRUE(
+        apply(projection, c, op_of(kRoleDeactivatedKind, RoleDeactivated{custom}, kStart + 1)));
+    EXPECT_EQ(rows_of(c, "SELECT name, coalesce(preset, '-'), active FROM roles ORDER BY id"),
+              (std::vector<std::string>{"Owner|owner|1", "Manager|manager|1", "Cashier|cashier|1",
+                                        "Lead|-|0"}));
+
+    // A rebuild's reset removes custom roles and their grants, and keeps the presets'.
+    auto tx = store::Transaction::begin(c);
+    ASSERT_TRUE(projection.reset(*tx));
+    ASSERT_TRUE(tx->commit());
+    EXPECT_EQ(count(c, "SELECT COUNT(*) FROM roles"), 3);
+    EXPECT_EQ(count(c, "SELECT COUNT(*) FROM role_permissions"), 3 * 162);
+    EXPECT_EQ(count(c, "SELECT COUNT(*) FROM roles_lww"), 0);
+}
+
+TEST(SessionProjection, SignInStampOnlyMovesForward) {
+    store::Connection c = testing::open_perm_db();
+    session::SessionProjection projection;
+    const types::Id user = tid(70);
+    const auto signed_in = [&](std::uint64_t at) {
+        return apply(projection, c,
+                     op_of(session::kSignedInKind,
+                           records::SessionSignedIn{user, types::DeviceId{}, "pin"}, at));
+    };
+    EXPECT_EQ(signed_in(kStart + 10).value(), ProjectionOutcome::wait("user:" + user.text()));
+    testing::insert_user(c, {user, perm::cashier_role_id, "Cara"});
+    const auto stamp = [&] {
+        return rows_of(c, "SELECT substr(hex(last_sign_in_hlc), 1, 16) FROM users");
+    };
+    EXPECT_EQ(signed_in(kStart + 10).value(), ProjectionOutcome::applied());
+    const auto newer = stamp();
+    EXPECT_EQ(signed_in(kStart + 5).value(), ProjectionOutcome::applied());
+    EXPECT_EQ(stamp(), newer);
+    EXPECT_EQ(signed_in(kStart + 20).value(), ProjectionOutcome::applied());
+    EXPECT_NE(stamp(), newer);
+
+    auto tx = store::Transaction::begin(c);
+    ASSERT_TRUE(projection.reset(*tx));
+    ASSERT_TRUE(tx->commit());
+    EXPECT_EQ(count(c, "SELECT COUNT(*) FROM users WHERE last_sign_in_hlc IS NULL"), 1);
+}
+
+TEST(SessionProjection, ASignInReceivedBeforeItsUserWaitsForTheUser) {
+    using engine::testing::TestPc;
+    TestPc creator = testing::make_shop_pc(21, kStart);
+    TestPc till = testing::make_shop_pc(22, kStart + 1'000);
+    TestPc office = testing::make_shop_pc(23, kStart + 2'000);
+    const types::Id user = tid(80);
+
+    std::vector<oplog::Envelope> created;
+    {
+        auto draft = engine::make_draft(
+            kUserCreatedKind, testing::user_created({user, perm::cashier_role_id, "Cara", "9753"}));
+        ASSERT_TRUE(draft);
+        std::vector<engine::OpDraft> drafts;
+        drafts.push_back(std::move(*draft));
+        created = creator.write(std::move(drafts));
+        ASSERT_EQ(created.size(), 1u);
+    }
+    ASSERT_TRUE(engine::apply_remote_ops(*till.engine, till.connection, created));
+    auto record = session::sign_in(*till.engine, till.connection, user, session::SignInMethod::Pin,
+                                   session::SecretAttempt("9753"));
+    ASSERT_TRUE(record) << record.error().message();
+    // The till's own chain: its one operation, the sign-in.
+    auto chain = oplog::ops_after_seq(till.connection, till.engine->device_id(), 0, 10);
+    ASSERT_TRUE(chain) << chain.error().message();
+    ASSERT_EQ(chain->size(), 1u);
+    EXPECT_EQ((*chain)[0].kind, "sys.session.signed_in");
+
+    auto parked = engine::apply_remote_ops(*office.engine, office.connection, *chain);
+    ASSERT_TRUE(parked) << parked.error().message();
+    EXPECT_EQ(
+        count(office.connection,
+              "SELECT COUNT(*) FROM pending_apply WHERE entity_key = 'user:" + user.text() + "'"),
+        1);
+    auto applied = engine::apply_remote_ops(*office.engine, office.connection, created);
+    ASSERT_TRUE(applied) << applied.error().message();
+    EXPECT_EQ(count(office.connection, "SELECT COUNT(*) FROM pending_apply"), 0);
+    EXPECT_EQ(count(office.connection,
+                    "SELECT COUNT(*) FROM users u JOIN oplog o ON o.kind = "
+                    "'sys.session.signed_in' AND u.last_sign_in_hlc = o.hlc"),
+              1);
+}
+
+}  // namespace
+}  // namespace vilo::core::adm_users

@@ -1,0 +1,88 @@
+// The diagnostics upload worker, and the text form of a program version.
+
+#include "vilo-core/engine/diagnostics_upload.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <fstream>
+
+#include "vilo-core/engine/version_text.h"
+
+namespace vilo::core::engine {
+namespace {
+
+class FakeUploader final : public UpdateServerClient {
+  public:
+    explicit FakeUploader(UploadOutcome outcome) : outcome_(std::move(outcome)) {}
+    UploadOutcome upload_diagnostics(std::span<const std::uint8_t> bundle) override {
+        ++calls;
+        received.assign(bundle.begin(), bundle.end());
+        return outcome_;
+    }
+    int calls = 0;
+    std::vector<std::uint8_t> received;
+
+  private:
+    UploadOutcome outcome_;
+};
+
+std::filesystem::path temp_file(const std::string& name, const std::string& contents) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("vilo-diag-" + std::to_string(::getpid()) + "-" + name);
+    std::ofstream(path, std::ios::binary) << contents;
+    return path;
+}
+
+DiagnosticsUploadResult run(const std::filesystem::path& path,
+                            std::shared_ptr<FakeUploader> uploader) {
+    std::optional<DiagnosticsUploadResult> answer;
+    auto worker = start_diagnostics_upload(
+        {path, uploader, [&](DiagnosticsUploadResult result) { answer = std::move(result); }});
+    worker.join();
+    EXPECT_TRUE(answer.has_value());
+    return answer.value_or(std::unexpected(std::string("no answer")));
+}
+
+TEST(DiagnosticsUpload, OutcomesBecomeTheScreensAnswers) {
+    const auto bundle = temp_file("bundle", std::string("zip\0bytes", 9));
+    const auto empty = temp_file("empty", "");
+    struct Case {
+        std::string name;
+        std::filesystem::path path;
+        UpdateServerClient::UploadOutcome outcome;
+        DiagnosticsUploadResult want;
+        int calls;
+        std::size_t bytes_sent;
+    };
+    const std::vector<Case> cases = {
+        {"uploaded", bundle, UpdateServerClient::Uploaded{"ticket 42"},
+         std::optional<std::string>("ticket 42"), 1, 9},
+        {"not sent", bundle, UpdateServerClient::NotSent{}, std::optional<std::string>(), 1, 9},
+        {"refused", bundle, UpdateServerClient::Failed{"HTTP 500 from server"},
+         std::unexpected(std::string("adm-err-diagnostics-refused")), 1, 9},
+        {"empty bundle is sent as zero bytes", empty, UpdateServerClient::Uploaded{"ok"},
+         std::optional<std::string>("ok"), 1, 0},
+        {"missing bundle", bundle.string() + ".gone", UpdateServerClient::Uploaded{"never"},
+         std::unexpected(std::string("adm-err-diagnostics-read")), 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto uploader = std::make_shared<FakeUploader>(c.outcome);
+        EXPECT_EQ(run(c.path, uploader), c.want);
+        EXPECT_EQ(uploader->calls, c.calls);
+        EXPECT_EQ(uploader->received.size(), c.bytes_sent);
+    }
+    std::filesystem::remove(bundle);
+    std::filesystem::remove(empty);
+}
+
+TEST(VersionText, PlainDecimalRoundTrips) {
+    EXPECT_EQ(version_text({1, 2, 3}), "1.2.3");
+    EXPECT_EQ(version_text({0, 0, 0}), "0.0.0");
+    EXPECT_EQ(version_text({4294967295u, 10, 0}), "4294967295.10.0");
+    EXPECT_EQ(update::parse_version(version_text({7, 0, 12})), (update::Version{7, 0, 12}));
+}
+
+}  // namespace
+}  // namespace vilo::core::engine

@@ -1,0 +1,58 @@
+// Last-writer-wins per field.
+
+#include "vilo-core/engine/lww.h"
+
+#include <gtest/gtest.h>
+
+#include "vilo-core/tests/engine_test_support.h"
+
+namespace vilo::core::engine {
+namespace {
+
+using types::DeviceId;
+using types::Hlc;
+
+const DeviceId kA = DeviceId(DeviceId::Bytes{0xA0});
+const DeviceId kB = DeviceId(DeviceId::Bytes{0xB0});
+
+TEST(Lww, LaterClockWinsPerFieldAndAnEqualClockLoses) {
+    testing::TestPc pc = testing::make_pc(1, 1000);
+    auto& c = pc.connection;
+    const types::Id item = testing::tid(1);
+    struct Step {
+        std::string field;
+        Hlc hlc;
+        bool wins;
+    };
+    const std::vector<Step> steps = {
+        {"name", Hlc{5, 0, kA}, true},   // first write of the field
+        {"name", Hlc{5, 0, kA}, false},  // the same write again
+        {"name", Hlc{7, 0, kA}, true},   // a later write
+        {"name", Hlc{6, 9, kB}, false},  // an earlier write arriving afterwards
+        {"price", Hlc{1, 0, kB}, true},  // another field keeps its own clock
+        {"price", Hlc{5, 0, kA}, true},
+        {"price", Hlc{5, 0, kB}, true},  // same wall and counter: B's device bytes order after A's
+        {"price", Hlc{5, 0, kA}, false},
+    };
+    for (const Step& step : steps) {
+        auto accepted = lww_accept(c, "items_lww", item, step.field, step.hlc);
+        ASSERT_TRUE(accepted) << accepted.error().message();
+        EXPECT_EQ(*accepted, step.wins) << step.field << " " << step.hlc.wall_ms;
+    }
+    EXPECT_EQ(
+        testing::rows_of(c, "SELECT field, hlc FROM items_lww ORDER BY field"),
+        (std::vector<std::string>{"name|" + types::hex_encode(types::encode_hlc(Hlc{7, 0, kA})),
+                                  "price|" + types::hex_encode(types::encode_hlc(Hlc{5, 0, kB}))}));
+}
+
+TEST(Lww, OnlyTheFixedSideTablesAreAccepted) {
+    testing::TestPc pc = testing::make_pc(1, 1000);
+    auto refused = lww_accept(pc.connection, "items_lww; DROP TABLE test_items; --",
+                              testing::tid(1), "name", Hlc{1, 0, kA});
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.error().is<CoreError::Validation>());
+    EXPECT_EQ(testing::count(pc.connection, "SELECT COUNT(*) FROM test_items"), 0);
+}
+
+}  // namespace
+}  // namespace vilo::core::engine

@@ -1,0 +1,274 @@
+// Received batches: placing, storing, parking, rejecting and the savepoint per operation.
+
+#include "vilo-core/engine/remote_apply.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "vilo-core/adm_company/local_settings.h"
+#include "vilo-core/engine/engine_startup.h"
+#include "vilo-core/tests/engine_test_support.h"
+#include "vilo-oplog/oplog_store.h"
+
+namespace vilo::core::engine {
+namespace {
+
+using namespace testing;
+
+class RemoteApply : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        switches().fail_reset = false;
+        switches().fail_derive = false;
+        switches().fail_commit_check = false;
+        switches().admission = 0;
+    }
+    void TearDown() override { SetUp(); }
+};
+
+ApplyReport apply_batch(TestPc& pc, const std::vector<oplog::Envelope>& batch) {
+    auto report = apply_remote_ops(*pc.engine, pc.connection, batch);
+    if (!report) {
+        ADD_FAILURE() << "batch failed: " << report.error().message();
+        return {};
+    }
+    return *report;
+}
+
+ApplyReport counts(std::uint64_t applied, std::uint64_t duplicates, std::uint64_t parked,
+                   std::uint64_t rejected, std::uint64_t forks) {
+    ApplyReport report;
+    report.applied = applied;
+    report.duplicates = duplicates;
+    report.parked = parked;
+    report.rejected = rejected;
+    report.forks = forks;
+    return report;
+}
+
+std::vector<oplog::Envelope> concat(std::initializer_list<std::vector<oplog::Envelope>> parts) {
+    std::vector<oplog::Envelope> out;
+    for (const auto& part : parts) {
+        out.insert(out.end(), part.begin(), part.end());
+    }
+    return out;
+}
+
+TEST_F(RemoteApply, BatchInReverseOrderIsAppliedInClockOrderAndOnlyOnce) {
+    TestPc a = make_pc(1, 1000);
+    TestPc b = make_pc(2, 1000);
+    auto ops = concat({a.write({created(tid(1), "first", 5)}),
+                       a.write({updated(tid(1), "second", std::nullopt)}),
+                       a.write({updated(tid(1), std::nullopt, 9), note(tid(2), "n")})});
+    std::reverse(ops.begin(), ops.end());
+
+    EXPECT_EQ(apply_batch(b, ops), counts(4, 0, 0, 0, 0));
+    EXPECT_EQ(items(b.connection), items(a.connection));
+    EXPECT_EQ(notes(b.connection), notes(a.connection));
+    EXPECT_EQ(audit_rows(b.connection), audit_rows(a.connection));
+    EXPECT_EQ(oplog_rows(b.connection), oplog_rows(a.connection));
+
+    // The same batch again: every operation is a duplicate and nothing changes.
+    const auto before = items(b.connection);
+    EXPECT_EQ(apply_batch(b, ops), counts(0, 4, 0, 0, 0));
+    EXPECT_EQ(items(b.connection), before);
+    EXPECT_EQ(count(b.connection, "SELECT COUNT(*) FROM oplog"), 4);
+}
+
+TEST_F(RemoteApply, EnvelopesThatFailVerificationAreCountedAndNotStored) {
+    TestPc a = make_pc(1, 1000);
+    TestPc b = make_pc(2, 1000);
+    auto ops = a.write({note(tid(1), "a"), note(tid(2), "b")});
+    ops[0].sig[5] ^= 0x01;        // signature no longer matches
+    ops[1].payload.push_back(0);  // contents no longer match the hash
+    EXPECT_EQ(apply_batch(b, ops), counts(0, 0, 0, 2, 0));
+    EXPECT_EQ(count(b.connection, "SELECT COUNT(*) FROM oplog"), 0);
+}
+
+TEST_F(RemoteApply, UnknownKindsAndNewerLayoutsAreParkedUntilTheProgramKnowsThem) {
+    auto newer = test_registry_with([](ComponentRegistry& r) {
+        r.register_op_kind(kFutureKind);
+        r.register_op_kind(kNoteLoggedV2);
+    });
+    TestPc a = make_pc(1, 1000, newer);
+    TestPc b = make_pc(2, 1000);
+    auto future = make_draft(kFutureKind, TestNote{tid(1), "f", ""});
+    auto v2 = make_draft(kNoteLoggedV2, TestNote{tid(2), "v2", ""});
+    ASSERT_TRUE(future && v2);
+    const auto ops = a.write({std::move(*future), std::move(*v2)});
+
+    EXPECT_EQ(apply_batch(b, ops), counts(0, 0, 2, 0, 0));
+    EXPECT_EQ(rows_of(b.connection, "SELECT status FROM oplog ORDER BY seq"),
+              (std::vector<std::string>{"parked", "parked"}));
+    EXPECT_TRUE(notes(b.connection).empty());
+    EXPECT_EQ(count(b.connection, "SELECT COUNT(*) FROM audit_log"), 0);
+
+    // The program is updated: an engine that knows both kinds applies them.
+    Engine updated_engine(newer, b.clock, test_key(2));
+    auto report = retry_parked_transaction(updated_engine, b.connection);
+    ASSERT_TRUE(report) << report.error().message();
+    EXPECT_EQ(*report, counts(2, 0, 0, 0, 0));
+    EXPECT_EQ(rows_of(b.connection, "SELECT status FROM oplog ORDER BY seq"),
+              (std::vector<std::string>{"applied", "applied"}));
+    EXPECT_EQ(notes(b.connection).size(), 1u);
+    EXPECT_EQ(count(b.connection, "SELECT COUNT(*) FROM audit_log"), 2);
+}
+
+TEST_F(RemoteApply, ForksAreRecordedOnceAndGapsReportedPerAuthor) {
+    TestPc a = make_pc(1, 1000);
+    TestPc b = make_pc(2, 1000);
+    std::vector<oplog::Envelope> ops;
+    for (int i = 1; i <= 6; ++i) {
+        auto written = a.write({note(tid(i), "n" + std::to_string(i))});
+        ops.push_back(written.at(0));
+    }
+    EXPECT_EQ(apply_batch(b, {ops[0], ops[1], ops[2]}), counts(3, 0, 0, 0, 0));
+
+    ApplyReport gap = apply_batch(b, {ops[4], ops[5]});
+    ASSERT_EQ(gap.gaps.size(), 1u);
+    EXPECT_EQ(gap.gaps[0].first, a.engine->device_id());
+    EXPECT_EQ(gap.gaps[0].second, 3u);
+    EXPECT_EQ(gap.applied + gap.parked + gap.rejected, 0u);
+    EXPECT_EQ(count(b.connection, "SELECT COUNT(*) FROM oplog"), 3);
+
+    // A second operation 2 signed by the same author.
+    const oplog::Envelope conflicting =
+        oplog::sign_envelope(a.engine->device_key(), 2, ops[0].hash, ops[1].hlc, 1,
+                             std::string(kNoteLogged.kind), std::nullopt, {1, 2, 3});
+    EXPECT_EQ(apply_batch(b, {conflicting}), counts(0, 0, 0, 0, 1));
+    EXPECT_EQ(apply_batch(b, {conflicting}), counts(0, 0, 0, 0, 1));
+    EXPECT_EQ(count(b.connection, "SELECT COUNT(*) FROM oplog_forks"), 1);
+    EXPECT_EQ(notes(b.connection).size(), 3u);
+}
+
+TEST_F(RemoteApply, OneFailingOperationIsRejectedAndTheOthersApply) {
+    TestPc a = make_pc(1, 1000, test_registry_kinds_only());
+    TestPc b = make_pc(2, 1000);
+    const auto ops = a.write({created(tid(1), "a", 1), broken(), note(tid(2), "n")});
+    ASSERT_EQ(ops.size(), 3u);
+    EXPECT_EQ(apply_batch(b, ops), counts(2, 0, 0, 1, 0));
+    EXPECT_EQ(rows_of(b.connection, "SELECT seq, status FROM oplog ORDER BY seq"),
+              (std::vector<std::string>{"1|applied", "2|rejected", "3|applied"}));
+    EXPECT_EQ(items(b.connection).size(), 1u);
+    EXPECT_EQ(notes(b.connection).size(), 1u);
+    // The rejected operation's audit row went with its savepoint.
+    EXPECT_EQ(rows_of(b.connection, "SELECT seq FROM audit_log ORDER BY seq"),
+              (std::vector<std::string>{"3"}));
+}
+
+TEST_F(RemoteApply, ADatabaseFailureAbortsTheWholeBatch) {
+    TestPc a = make_pc(1, 1000, test_registry_kinds_only());
+    TestPc b = make_pc(2, 1000);
+    const auto ops = a.write({created(tid(1), "a", 1), raw_draft(kDiskFull, {})});
+    auto report = apply_remote_ops(*b.engine, b.connection, ops);
+    ASSERT_FALSE(report);
+    EXPECT_TRUE(is_fatal_error(report.error()));
+    EXPECT_FALSE(b.connection.in_transaction());
+    EXPECT_EQ(count(b.connection, "SELECT COUNT(*) FROM oplog"), 0);
+    EXPECT_TRUE(items(b.connection).empty());
+}
+
+TEST_F(RemoteApply, FatalErrorsAreTheListedDatabaseFailures) {
+    struct Case {
+        CoreError error;
+        bool fatal;
+    };
+    const std::vector<Case> cases = {
+        {CoreError(store::SqliteError{13, "full"}), true},
+        {CoreError(store::SqliteError{5, "busy"}), true},
+        {CoreError(store::SqliteError{6, "locked"}), true},
+        {CoreError(store::SqliteError{7, "nomem"}), true},
+        {CoreError(store::SqliteError{8, "readonly"}), true},
+        {CoreError(store::SqliteError{10 | (3 << 8), "ioerr write"}), true},
+        {CoreError(store::SqliteError{14, "cantopen"}), true},
+        {CoreError(oplog::OplogError(store::SqliteError{13, "full"})), true},
+        {CoreError::store("db writer thread stopped"), true},
+        {CoreError(store::SqliteError{19 | (8 << 8), "constraint"}), false},
+        {CoreError(store::SqliteError{1, "no such table"}), false},
+        {CoreError(oplog::OplogError::bad_signature()), false},
+        {CoreError::validation("x"), false},
+        {CoreError::encoding("x"), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(is_fatal_error(c.error), c.fatal) << c.error.debug();
+    }
+}
+
+TEST_F(RemoteApply, AdmissionVerdictParkedOnArrivalAppliedInALaterRetry) {
+    auto admitting = test_registry_with([](ComponentRegistry& r) {
+        r.set_admission_hook(
+            [](store::Transaction&, const oplog::Envelope&) -> std::expected<Admission, CoreError> {
+                switch (switches().admission.load()) {
+                    case 1:
+                        return Admission::Park;
+                    case 2:
+                        return Admission::Reject;
+                    default:
+                        return Admission::Apply;
+                }
+            });
+    });
+    TestPc a = make_pc(1, 1000);
+    TestPc b = make_pc(2, 1000, admitting);
+    const auto ops = concat({a.write({note(tid(1), "first")}), a.write({note(tid(2), "second")})});
+
+    switches().admission = 1;
+    EXPECT_EQ(apply_batch(b, {ops[0]}), counts(0, 0, 1, 0, 0));
+    switches().admission = 2;
+    EXPECT_EQ(apply_batch(b, {ops[1]}), counts(0, 0, 0, 2, 0));  // the new one, and the parked one
+    EXPECT_EQ(rows_of(b.connection, "SELECT status FROM oplog ORDER BY seq"),
+              (std::vector<std::string>{"rejected", "rejected"}));
+
+    TestPc c = make_pc(3, 1000, admitting);
+    switches().admission = 1;
+    EXPECT_EQ(apply_batch(c, ops), counts(0, 0, 2, 0, 0));
+    switches().admission = 0;
+    auto report = retry_parked_transaction(*c.engine, c.connection);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(*report, counts(2, 0, 0, 0, 0));
+    EXPECT_EQ(notes(c.connection), notes(a.connection));
+}
+
+TEST_F(RemoteApply, RemoteValidatorRefusalUndoesTheApply) {
+    auto checking = test_registry_with([](ComponentRegistry& r) {
+        r.add_remote_validator([](store::Transaction&, const oplog::Envelope& op,
+                                  const OpKind& kind) -> std::expected<void, CoreError> {
+            if (kind.permission && op.actor_user_id != tid(100)) {
+                return std::unexpected(CoreError::forbidden(std::string(*kind.permission)));
+            }
+            return {};
+        });
+    });
+    TestPc a = make_pc(1, 1000);
+    TestPc b = make_pc(2, 1000, checking);
+    const auto ops = concat({a.write({created(tid(1), "a", 1)}, tid(7)),
+                             a.write({updated(tid(1), "by stranger", std::nullopt)}, tid(7)),
+                             a.write({updated(tid(1), "by owner", std::nullopt)}, tid(100))});
+    EXPECT_EQ(apply_batch(b, ops), counts(2, 0, 0, 1, 0));
+    EXPECT_EQ(rows_of(b.connection, "SELECT name FROM test_items"),
+              (std::vector<std::string>{"by owner"}));
+    EXPECT_EQ(rows_of(b.connection, "SELECT seq, status FROM oplog ORDER BY seq"),
+              (std::vector<std::string>{"1|applied", "2|rejected", "3|applied"}));
+}
+
+TEST_F(RemoteApply, ReceivedClockMovesTheLocalClockAndTheRemoteWallSetting) {
+    TestPc a = make_pc(1, 50'000);
+    TestPc b = make_pc(2, 1'000);
+    const auto ops = concat({a.write({note(tid(1), "x")}), a.write({note(tid(2), "y")})});
+    a.clock->set(40'000);
+    apply_batch(b, ops);
+    EXPECT_EQ(b.engine->clock_state().wall_ms, 50'000u);
+    EXPECT_EQ(b.engine->clock_state().counter, 2u);
+    auto wall =
+        adm_company::read_local_setting<std::uint64_t>(b.connection, "time.max_remote_wall");
+    ASSERT_TRUE(wall);
+    EXPECT_EQ(*wall, std::optional<std::uint64_t>(50'000));
+
+    const auto mine = b.write({note(tid(3), "z")});
+    ASSERT_EQ(mine.size(), 1u);
+    EXPECT_GT(mine[0].hlc, ops[1].hlc);
+}
+
+}  // namespace
+}  // namespace vilo::core::engine
