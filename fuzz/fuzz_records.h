@@ -31,6 +31,17 @@
 #include "vilo-core/records/stock_movement.h"
 #include "vilo-core/records/supplier_bill.h"
 #include "vilo-core/records/update_payloads.h"
+#include "vilo-core/records/admin_records.h"
+#include "vilo-core/records/backup_history.h"
+#include "vilo-core/records/batch_records.h"
+#include "vilo-core/records/held_line.h"
+#include "vilo-core/records/identity_records.h"
+#include "vilo-core/records/item_request.h"
+#include "vilo-core/records/lost_reason.h"
+#include "vilo-core/records/pos_return_line.h"
+#include "vilo-core/records/sales_line_snap.h"
+#include "vilo-core/records/tax_records.h"
+#include "vilo-core/records/user_records.h"
 #include "vilo-types/encoding/codec.h"
 
 namespace vilo::fuzz {
@@ -61,7 +72,24 @@ using Records = std::tuple<records::SessionSignedIn, records::SessionSignedOut,
                            records::GrnDrafted, records::GrnUpdated, records::GrnPosted,
                            records::GrnBatchesSet, records::BillDrafted, records::BillUpdated,
                            records::BillIssued, records::BillIssuedV1,
-                           records::ThreeWayOutcome>;
+                           records::ThreeWayOutcome, std::vector<records::HeldLine>,
+                           std::optional<records::LineDiscount>,
+                           std::vector<records::SalesLineIn>,
+                           std::vector<records::SalesLineSnap>, std::optional<records::OneOff>,
+                           records::SettingSet, records::CompanyUpdated,
+                           records::CompanyUpdatedV1, records::SetupCompleted,
+                           records::ItemRequestCreated, records::ItemRequestClosed,
+                           records::UserUpdated, records::UserRoleAssigned,
+                           records::UserPasswordSet, records::UserReactivated,
+                           records::UserPrefsSet, records::TaxRate, records::TaxClass,
+                           records::BackupCompleted, records::BackupFailed,
+                           records::RestorePerformed, records::RestoreRefused,
+                           records::BusinessCreated, records::DeviceAdmitted,
+                           records::DeviceRevoked, records::DeviceRetired,
+                           records::DeviceWipeRequested, records::DeviceRenamed,
+                           records::LostReason, records::EnquiryLostPayload,
+                           records::BatchCreated, records::BatchMove, records::BatchMoved,
+                           records::PosReturnLine, std::vector<records::PosReturnLine>>;
 
 inline constexpr std::size_t kRecordCount = std::tuple_size_v<Records>;
 

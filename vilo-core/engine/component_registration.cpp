@@ -7,10 +7,12 @@
 #include "vilo-core/adm_users/user_events.h"
 #include "vilo-core/doc/doc_schema.h"
 #include "vilo-core/engine/clock_guard.h"
+#include "vilo-core/local/local_tables.h"
 #include "vilo-core/numbering/numbering_component.h"
 #include "vilo-core/perm/perm_component.h"
 #include "vilo-core/session/session_events.h"
 #include "vilo-core/sys/devices.h"
+#include "vilo-core/update/update_state.h"
 
 namespace vilo::core::engine {
 
@@ -66,6 +68,8 @@ ComponentRegistry build_component_registry() {
     numbering::register_numbering_component(registry);  // 7
     register_clock_guard_component(registry);       // 8
     doc::register_doc_component(registry);          // 11
+    update::register_update_component(registry);    // 26
+    local::register_local_component(registry);      // 29
     return registry;
 }
 
