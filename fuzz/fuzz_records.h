@@ -42,6 +42,18 @@
 #include "vilo-core/records/sales_line_snap.h"
 #include "vilo-core/records/tax_records.h"
 #include "vilo-core/records/user_records.h"
+#include "vilo-core/records/accountant_export.h"
+#include "vilo-core/records/address.h"
+#include "vilo-core/records/bill_line_snap.h"
+#include "vilo-core/records/catalogue_records.h"
+#include "vilo-core/records/crm_campaign.h"
+#include "vilo-core/records/purchase_lines.h"
+#include "vilo-core/records/quotation_payloads.h"
+#include "vilo-core/records/report_schedule.h"
+#include "vilo-core/records/sales_doc_extra.h"
+#include "vilo-core/records/segment_filter.h"
+#include "vilo-core/records/supplier_return.h"
+#include "vilo-core/records/tax_breakdown.h"
 #include "vilo-types/encoding/codec.h"
 
 namespace vilo::fuzz {
@@ -89,7 +101,19 @@ using Records = std::tuple<records::SessionSignedIn, records::SessionSignedOut,
                            records::DeviceWipeRequested, records::DeviceRenamed,
                            records::LostReason, records::EnquiryLostPayload,
                            records::BatchCreated, records::BatchMove, records::BatchMoved,
-                           records::PosReturnLine, std::vector<records::PosReturnLine>>;
+                           records::PosReturnLine, std::vector<records::PosReturnLine>,
+                           records::SegmentFilter, records::CampaignPublication,
+                           records::CampaignCreated, records::CampaignUpdated,
+                           records::CampaignStarted, records::CampaignMessageStatus,
+                           records::CampaignRef, records::ReportSchedule, records::ScheduleRan,
+                           records::AccountantExport, records::AccountantExportV1,
+                           records::QuotationSent, records::QuotationRevised,
+                           records::QuotationLost, records::sales_doc::Extra,
+                           records::Selection, records::Show, records::PubTexts,
+                           std::vector<records::Skipped>, std::vector<records::PubUnit>,
+                           records::Address, records::TaxBreakdown, records::ReturnLineIn,
+                           records::ReturnHeader, records::PoLineIn, records::GrnLineIn,
+                           records::BillLineSnap>;
 
 inline constexpr std::size_t kRecordCount = std::tuple_size_v<Records>;
 

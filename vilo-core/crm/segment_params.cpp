@@ -30,8 +30,8 @@ std::expected<void, store::SqliteError> bind_params(store::Statement& statement,
     }
     for (std::size_t i = 0; i < params.size(); ++i) {
         const int index = static_cast<int>(i) + 1;
-        auto bound = std::visit([&](const auto& value) { return statement.bind(index, value); },
-                                params[i]);
+        auto bound =
+            std::visit([&](const auto& value) { return statement.bind(index, value); }, params[i]);
         if (!bound) {
             return bound;
         }

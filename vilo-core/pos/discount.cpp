@@ -35,8 +35,8 @@ std::expected<types::Money, engine::CoreError> pos_resolve_discount(const Discou
         return std::unexpected(more_than(what));
     }
     // |rate| <= 1,000,000, so the quotient is never larger than the base and fits 64 bits.
-    const types::Int128 taken = types::round_div(
-        types::Int128{rate} * types::Int128{base.raw()}, types::Int128{types::Rate::kHundredPercent});
+    const types::Int128 taken = types::round_div(types::Int128{rate} * types::Int128{base.raw()},
+                                                 types::Int128{types::Rate::kHundredPercent});
     return types::Money(static_cast<std::int64_t>(taken));
 }
 

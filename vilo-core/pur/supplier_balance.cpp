@@ -19,8 +19,8 @@ std::expected<types::Money, engine::CoreError> supplier_balance_of(store::Connec
         return types::Money(0);
     }
     if (statement.column_type(0) != store::SqlType::Integer) {
-        return std::unexpected(engine::CoreError(store::SqliteError{
-            kSqliteMismatch, "supplier_balances.balance is not an integer"}));
+        return std::unexpected(engine::CoreError(
+            store::SqliteError{kSqliteMismatch, "supplier_balances.balance is not an integer"}));
     }
     return types::Money(statement.column_int64(0));
 }

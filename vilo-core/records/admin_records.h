@@ -50,8 +50,8 @@ struct CompanyFields {
     std::optional<std::string> receipt_footer;
     LogoChange logo;
     VILO_RECORD(CompanyFields, name, legal_name, address_lines, phones, email, tax_ids_json,
-                country, currency, locale, time_zone, fy_start_month, fy_start_day,
-                receipt_footer, logo)
+                country, currency, locale, time_zone, fy_start_month, fy_start_day, receipt_footer,
+                logo)
 };
 
 struct CompanyUpdated {
@@ -75,8 +75,7 @@ struct CompanyFieldsV1 {
     std::optional<std::uint8_t> fy_start_day;
     std::optional<std::string> receipt_footer;
     VILO_RECORD(CompanyFieldsV1, name, legal_name, address_lines, phones, email, tax_ids_json,
-                country, currency, locale, time_zone, fy_start_month, fy_start_day,
-                receipt_footer)
+                country, currency, locale, time_zone, fy_start_month, fy_start_day, receipt_footer)
 };
 
 struct CompanyUpdatedV1 {

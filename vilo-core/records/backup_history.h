@@ -27,10 +27,10 @@ inline constexpr std::string_view kRestoreRefusedKind = "adm.restore.refused";
 
 struct BackupCompleted {
     types::Id backup_id;
-    types::DeviceId device_id;       // the PC that made the backup
-    std::string destination_kind;    // "folder", "usb" or "synced_folder"
-    std::string destination_label;   // as the user named it
-    std::string file_name;           // of the archive written
+    types::DeviceId device_id;      // the PC that made the backup
+    std::string destination_kind;   // "folder", "usb" or "synced_folder"
+    std::string destination_label;  // as the user named it
+    std::string file_name;          // of the archive written
     std::uint64_t size_bytes = 0;
     std::array<std::uint8_t, 32> blake3{};  // of the archive file
     types::Hlc snapshot_hlc;                // the clock of the snapshot the archive holds

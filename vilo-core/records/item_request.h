@@ -22,10 +22,10 @@ inline constexpr std::string_view kItemRequestCancelledKind = "crm.item_request.
 
 struct ItemRequestCreated {
     types::Id id;
-    std::optional<types::Id> party_id;          // the customer, when known
+    std::optional<types::Id> party_id;         // the customer, when known
     std::optional<std::string> one_off_phone;  // to call back a customer without a record
-    std::optional<types::Id> item_id;           // when the shop lists the item
-    std::string description;                    // what was asked for, in words
+    std::optional<types::Id> item_id;          // when the shop lists the item
+    std::string description;                   // what was asked for, in words
     std::optional<types::Qty> qty;
     std::string note;
     VILO_RECORD(ItemRequestCreated, id, party_id, one_off_phone, item_id, description, qty, note)

@@ -12,12 +12,18 @@ namespace vilo::core::records {
 
 std::string_view lost_reason_label_key(LostReason reason) {
     switch (reason) {
-    case LostReason::Price: return "crm-lost-price";
-    case LostReason::Stock: return "crm-lost-stock";
-    case LostReason::Competitor: return "crm-lost-competitor";
-    case LostReason::NoDecision: return "crm-lost-no-decision";
-    case LostReason::Timing: return "crm-lost-timing";
-    case LostReason::Other: return "crm-lost-other";
+        case LostReason::Price:
+            return "crm-lost-price";
+        case LostReason::Stock:
+            return "crm-lost-stock";
+        case LostReason::Competitor:
+            return "crm-lost-competitor";
+        case LostReason::NoDecision:
+            return "crm-lost-no-decision";
+        case LostReason::Timing:
+            return "crm-lost-timing";
+        case LostReason::Other:
+            return "crm-lost-other";
     }
     return "crm-lost-other";
 }

@@ -62,8 +62,8 @@ TEST(RecordsCompany, ThreeStateLogo) {
         {"unchanged", footer_only(), hex("00"), "null"},
         {"removed", footer_only(LogoChange{std::optional<std::vector<std::uint8_t>>{}}),
          hex("01 00"), "null"},
-        {"set", footer_only(LogoChange{std::vector<std::uint8_t>{0x89, 0x50}}), hex("01 01 02 89 50"),
-         "[137,80]"},
+        {"set", footer_only(LogoChange{std::vector<std::uint8_t>{0x89, 0x50}}),
+         hex("01 01 02 89 50"), "[137,80]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,21 +77,25 @@ TEST(RecordsCompany, ThreeStateLogo) {
         EXPECT_EQ(read_company_updated(2, bytes), c.change);
     }
     CompanyUpdated all;
-    all.fields = CompanyFields{"Shop", "Shop Ltd", "1 Road", "555", "a@b.c", R"({"vat":"1"})", "KE",
-                               "KES", "en-KE", "Africa/Nairobi", 7, 1, "Bye",
-                               LogoChange{std::vector<std::uint8_t>{1}}};
+    all.fields = CompanyFields{"Shop",   "Shop Ltd",
+                               "1 Road", "555",
+                               "a@b.c",  R"({"vat":"1"})",
+                               "KE",     "KES",
+                               "en-KE",  "Africa/Nairobi",
+                               7,        1,
+                               "Bye",    LogoChange{std::vector<std::uint8_t>{1}}};
     expect_round_trip(all);
-    const CompanyUpdated removed = footer_only(LogoChange{std::optional<std::vector<std::uint8_t>>{}});
+    const CompanyUpdated removed =
+        footer_only(LogoChange{std::optional<std::vector<std::uint8_t>>{}});
     EXPECT_EQ(enc::decode_payload_exact<CompanyUpdated>(*enc::encode_payload(removed)), removed);
     expect_round_trip(CompanyUpdated{});
     // The JSON of a removed logo is null, which reads back as unchanged.
-    EXPECT_EQ(enc::from_json_text<CompanyUpdated>(*enc::to_json_text(footer_only(
-                  LogoChange{std::optional<std::vector<std::uint8_t>>{}}))),
+    EXPECT_EQ(enc::from_json_text<CompanyUpdated>(*enc::to_json_text(
+                  footer_only(LogoChange{std::optional<std::vector<std::uint8_t>>{}}))),
               footer_only());
-    EXPECT_THAT(enc::from_json_text<CompanyUpdated>(R"({"fields":{"fy_start_month":256}})")
-                    .error()
-                    .message,
-                HasSubstr("expected u8"));
+    EXPECT_THAT(
+        enc::from_json_text<CompanyUpdated>(R"({"fields":{"fy_start_month":256}})").error().message,
+        HasSubstr("expected u8"));
 }
 
 TEST(RecordsCompany, PayloadVersions) {
@@ -153,11 +157,11 @@ TEST(RecordsRoles, PermissionValueForms) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const RolePermissionSet set{kB, "pos.discount.max_pct", c.value};
-        EXPECT_EQ(enc::encode_payload(set),
-                  concat({hex("AC02 14"), enc::Bytes{'p', 'o', 's', '.', 'd', 'i', 's', 'c', 'o',
-                                                     'u', 'n', 't', '.', 'm', 'a', 'x', '_', 'p',
-                                                     'c', 't'},
-                          c.bytes}));
+        EXPECT_EQ(
+            enc::encode_payload(set),
+            concat({hex("AC02 14"), enc::Bytes{'p', 'o', 's', '.', 'd', 'i', 's', 'c', 'o', 'u',
+                                               'n', 't', '.', 'm', 'a', 'x', '_', 'p', 'c', 't'},
+                    c.bytes}));
         EXPECT_EQ(enc::to_json_text(set), R"({"role_id":"0000000000000000000000009C",)"
                                           R"("permission_key":"pos.discount.max_pct","value":)" +
                                               c.json + "}");
@@ -169,7 +173,8 @@ TEST(RecordsRoles, PermissionValueForms) {
               "invalid bool byte 2");
 
     const adm_users::RoleCreated copy{kA, "Senior cashier", kB};
-    EXPECT_EQ(enc::encode_payload(adm_users::RoleCreated{kA, "X", std::nullopt}), hex("01 01 58 00"));
+    EXPECT_EQ(enc::encode_payload(adm_users::RoleCreated{kA, "X", std::nullopt}),
+              hex("01 01 58 00"));
     EXPECT_EQ(enc::encode_payload(copy).value().back(), 0x02);
     expect_round_trip(copy);
     expect_round_trip(adm_users::RoleRenamed{kA, "Clerk"});
@@ -177,8 +182,8 @@ TEST(RecordsRoles, PermissionValueForms) {
 }
 
 TEST(RecordsItemRequest, Forms) {
-    const ItemRequestCreated walk_in{kA, std::nullopt, "0722", std::nullopt, "Blue paint",
-                                     std::nullopt, ""};
+    const ItemRequestCreated walk_in{kA,           std::nullopt, "0722", std::nullopt,
+                                     "Blue paint", std::nullopt, ""};
     EXPECT_EQ(enc::encode_payload(walk_in),
               hex("01 00 01 04 30373232 00 0A 426C7565207061696E74 00 00"));
     EXPECT_EQ(enc::to_json_text(walk_in),
@@ -192,7 +197,8 @@ TEST(RecordsItemRequest, Forms) {
     expect_round_trip(known);
 
     const ItemRequestClosed closed{kA, "sold from new stock"};
-    EXPECT_EQ(enc::to_json_text(closed), R"({"id":")" + kAText + R"(","note":"sold from new stock"})");
+    EXPECT_EQ(enc::to_json_text(closed),
+              R"({"id":")" + kAText + R"(","note":"sold from new stock"})");
     EXPECT_EQ(enc::encode_payload(ItemRequestClosed{kA, ""}), hex("01 00"));
     expect_round_trip(closed);
     EXPECT_EQ(enc::read_payload<ItemRequestCreated>(kItemRequestCreatedKind, 1, hex("01 02"))

@@ -50,8 +50,8 @@ TEST(RecordsLostReason, EveryReason) {
 
     const EnquiryLostPayload lost{kB, LostReason::NoDecision, "will call back"};
     EXPECT_EQ(enc::encode_payload(lost),
-              concat({hex("AC02 03 0E"), enc::Bytes{'w', 'i', 'l', 'l', ' ', 'c', 'a', 'l', 'l', ' ',
-                                                    'b', 'a', 'c', 'k'}}));
+              concat({hex("AC02 03 0E"), enc::Bytes{'w', 'i', 'l', 'l', ' ', 'c', 'a', 'l', 'l',
+                                                    ' ', 'b', 'a', 'c', 'k'}}));
     EXPECT_EQ(enc::to_json_text(lost),
               R"({"id":")" + kBText + R"(","reason":"NoDecision","note":"will call back"})");
     expect_round_trip(lost);
@@ -73,8 +73,7 @@ TEST(RecordsBatch, Forms) {
     EXPECT_EQ(enc::encode_payload(out), hex("01 AC02 01 B717 00"));
     const BatchMove back{kB, kB, kA, types::Qty(1500), kA};
     const BatchMoved moved{kB, {out, back}};
-    EXPECT_EQ(enc::encode_payload(moved),
-              hex("01 AC02 02 01AC0201B71700 AC02AC0201B81701 01"));
+    EXPECT_EQ(enc::encode_payload(moved), hex("01 AC02 02 01AC0201B71700 AC02AC0201B81701 01"));
     EXPECT_EQ(enc::to_json_text(moved),
               R"({"document_id":")" + kBText + R"(","moves":[{"movement_id":")" + kAText +
                   R"(","item_id":")" + kBText + R"(","batch_id":")" + kAText +
@@ -102,10 +101,9 @@ TEST(RecordsBatch, Forms) {
         ASSERT_FALSE(read.has_value());
         EXPECT_THAT(read.error().message, HasSubstr(b.error));
     }
-    EXPECT_EQ(enc::read_payload<BatchCreated>(kBatchCreatedKind, 0, hex("01 01 00 00"))
-                  .error()
-                  .message,
-              "inv.batch.created: no reader for v0");
+    EXPECT_EQ(
+        enc::read_payload<BatchCreated>(kBatchCreatedKind, 0, hex("01 01 00 00")).error().message,
+        "inv.batch.created: no reader for v0");
 }
 
 }  // namespace

@@ -25,14 +25,16 @@ const std::string kAText = "00000000000000000000000001";
 const std::string kBText = "0000000000000000000000009C";
 
 HeldLine plain_line() {
-    return HeldLine{kA, kB, "Tea", kA, 1000, types::Qty(-1500), types::Money(-250), false,
-                    std::nullopt, std::nullopt};
+    return HeldLine{
+        kA,    kB,           "Tea",       kA, 1000, types::Qty(-1500), types::Money(-250),
+        false, std::nullopt, std::nullopt};
 }
 
-const std::string kPlainJson = R"({"line_id":")" + kAText + R"(","item_id":")" + kBText +
-                               R"(","description":"Tea","unit_id":")" + kAText +
-                               R"(","factor_milli":1000,"qty":-1500,"unit_price":-250,)"
-                               R"("price_overridden":false,"override_reason":null,"discount":null})";
+const std::string kPlainJson =
+    R"({"line_id":")" + kAText + R"(","item_id":")" + kBText +
+    R"(","description":"Tea","unit_id":")" + kAText +
+    R"(","factor_milli":1000,"qty":-1500,"unit_price":-250,)"
+    R"("price_overridden":false,"override_reason":null,"discount":null})";
 
 std::string encoding_message(const CoreError& error) {
     const auto* encoding = error.get_if<CoreError::Encoding>();
@@ -40,11 +42,20 @@ std::string encoding_message(const CoreError& error) {
 }
 
 TEST(RecordsHeldLine, CompactForm) {
-    const HeldLine line{kA, kB, "Tea", kA, 1000, types::Qty(2000), types::Money(150), true,
-                        "x", DiscountValue{line_discount::Rate{types::Rate(50000)}}};
+    const HeldLine line{kA,
+                        kB,
+                        "Tea",
+                        kA,
+                        1000,
+                        types::Qty(2000),
+                        types::Money(150),
+                        true,
+                        "x",
+                        DiscountValue{line_discount::Rate{types::Rate(50000)}}};
     EXPECT_EQ(enc::encode_payload(line),
               hex("01 AC02 03 546561 01 D00F A01F AC02 01 01 01 78 01 01 A08D06"));
-    EXPECT_EQ(enc::encode_payload(plain_line()), hex("01 AC02 03 546561 01 D00F B717 F303 00 00 00"));
+    EXPECT_EQ(enc::encode_payload(plain_line()),
+              hex("01 AC02 03 546561 01 D00F B717 F303 00 00 00"));
     expect_round_trip(line);
     expect_round_trip(plain_line());
 
@@ -75,8 +86,15 @@ TEST(RecordsHeldLine, CompactForm) {
 }
 
 TEST(RecordsHeldLine, LinesJsonWritesEveryKeyAndReadsBack) {
-    const HeldLine with_discount{kB, kA, "Cake \"big\"", kB, 12000, types::Qty(2000),
-                                 types::Money(99), true, "damaged box",
+    const HeldLine with_discount{kB,
+                                 kA,
+                                 "Cake \"big\"",
+                                 kB,
+                                 12000,
+                                 types::Qty(2000),
+                                 types::Money(99),
+                                 true,
+                                 "damaged box",
                                  DiscountValue{line_discount::Amount{types::Money(25000)}}};
     const std::vector<HeldLine> lines{plain_line(), with_discount};
     const auto text = pos::held_lines_to_json(lines);
@@ -98,7 +116,8 @@ TEST(RecordsHeldLine, LinesJsonReading) {
                              R"("price_overridden":false)";
     const std::string lower_ids = R"("line_id":")" + std::string(25, '0') + R"(1","item_id":")" +
                                   std::string(24, '0') + R"(9c","description":"Tea","unit_id":")" +
-                                  kAText + R"(","factor_milli":1000,"qty":-1500,)"
+                                  kAText +
+                                  R"(","factor_milli":1000,"qty":-1500,)"
                                   R"("unit_price":-250,"price_overridden":false)";
     const std::string positional = "[\"" + kAText + "\",\"" + kBText + "\",\"Tea\",\"" + kAText +
                                    "\",1000,-1500,-250,false,null,null]";
@@ -126,22 +145,24 @@ TEST(RecordsHeldLine, LinesJsonReading) {
         std::string text;
         std::string fragment;
     };
-    const std::string no_qty = R"({"line_id":")" + kAText + R"(","item_id":")" + kBText +
-                               R"(","description":"Tea","unit_id":")" + kAText +
-                               R"(","factor_milli":1000,"unit_price":-250,"price_overridden":false})";
+    const std::string no_qty =
+        R"({"line_id":")" + kAText + R"(","item_id":")" + kBText +
+        R"(","description":"Tea","unit_id":")" + kAText +
+        R"(","factor_milli":1000,"unit_price":-250,"price_overridden":false})";
     const Bad bads[] = {
         {"missing qty", "[" + no_qty + "]", "missing field `qty`"},
         {"qty twice", "[{" + base + R"(,"qty":1}])", "duplicate field `qty`"},
         {"short id", R"([{"line_id":")" + kAText.substr(1) + "\"}]", "invalid"},
         {"long id", R"([{"line_id":")" + kAText + "0\"}]", "invalid"},
         {"id with I", R"([{"line_id":")" + kAText.substr(0, 25) + "I\"}]", "invalid"},
-        {"nine values", "[[\"" + kAText + "\",\"" + kBText + "\",\"Tea\",\"" + kAText +
-                            "\",1000,-1500,-250,false,null]]",
+        {"nine values",
+         "[[\"" + kAText + "\",\"" + kBText + "\",\"Tea\",\"" + kAText +
+             "\",1000,-1500,-250,false,null]]",
          "struct HeldLine with 10 elements"},
         {"fraction", "[{" + base.substr(0, base.find(R"("qty")")) + R"("qty":1.5}])",
          "invalid type: floating point `1.5`"},
-        {"past 64 bits", "[{" + base.substr(0, base.find(R"("qty")")) +
-                             R"("qty":9223372036854775808}])",
+        {"past 64 bits",
+         "[{" + base.substr(0, base.find(R"("qty")")) + R"("qty":9223372036854775808}])",
          "9223372036854775808"},
         {"text after the array", "[" + kPlainJson + "] x", ""},
         {"bare discount name", "[{" + base + R"(,"discount":"Rate"}])", ""},

@@ -29,21 +29,24 @@ std::array<std::uint8_t, N> filled(std::uint8_t byte) {
 
 std::string numbers(std::size_t count, int value) {
     std::string out = "[";
-    for (std::size_t i = 0; i < count; ++i) out += (i ? "," : "") + std::to_string(value);
+    for (std::size_t i = 0; i < count; ++i)
+        out += (i ? "," : "") + std::to_string(value);
     return out + "]";
 }
 
 const types::Hlc kSnapshot{1'700'000'000'000, 3, device_of(0x0B)};
 
 TEST(RecordsBackupHistory, CompletedForms) {
-    const BackupCompleted done{kA,     device_of(0xAA), "usb",          "Blue stick",
-                               "vilo-2024-05-01.vbk", 1'048'576, filled<32>(7), kSnapshot,
-                               true,   "1.4.2",         12};
+    const BackupCompleted done{
+        kA,        device_of(0xAA), "usb",     "Blue stick", "vilo-2024-05-01.vbk",
+        1'048'576, filled<32>(7),   kSnapshot, true,         "1.4.2",
+        12};
     const std::string json =
         R"({"backup_id":")" + kAText + R"(","device_id":")" + repeat("aa", 32) +
         R"(","destination_kind":"usb","destination_label":"Blue stick",)"
-        R"("file_name":"vilo-2024-05-01.vbk","size_bytes":1048576,"blake3":)" + numbers(32, 7) +
-        R"(,"snapshot_hlc":{"wall_ms":1700000000000,"counter":3,"device":")" + repeat("0b", 32) +
+        R"("file_name":"vilo-2024-05-01.vbk","size_bytes":1048576,"blake3":)" +
+        numbers(32, 7) + R"(,"snapshot_hlc":{"wall_ms":1700000000000,"counter":3,"device":")" +
+        repeat("0b", 32) +
         R"("},"verified":true,"app_version":"1.4.2","projection_schema_version":12})";
     EXPECT_EQ(enc::to_json_text(done), json);
     // Nothing in it is masked in the audit log.
@@ -60,10 +63,9 @@ TEST(RecordsBackupHistory, CompletedForms) {
     // Cut inside the raw device bytes, the digest and the clock's device.
     for (std::size_t cut : {1u, 20u, 100u, 140u}) {
         SCOPED_TRACE(cut);
-        EXPECT_EQ(enc::decode_payload<BackupCompleted>(enc::ByteView(bytes).first(cut))
-                      .error()
-                      .message,
-                  "unexpected end of input");
+        EXPECT_EQ(
+            enc::decode_payload<BackupCompleted>(enc::ByteView(bytes).first(cut)).error().message,
+            "unexpected end of input");
     }
 }
 
@@ -85,25 +87,27 @@ TEST(RecordsBackupHistory, OtherRecords) {
     expect_round_trip(RestorePerformed{kA, kSnapshot, device_of(9), device_of(2), ""});
     enc::Bytes bad_tag = fresh_bytes;
     bad_tag[40] = 2;
-    EXPECT_EQ(enc::read_payload<RestorePerformed>(kRestorePerformedKind, 1, bad_tag).error().message,
-              "adm.restore.performed: invalid option tag 2");
+    EXPECT_EQ(
+        enc::read_payload<RestorePerformed>(kRestorePerformedKind, 1, bad_tag).error().message,
+        "adm.restore.performed: invalid option tag 2");
 
     const RestoreRefused refused{device_of(3), ""};
     EXPECT_EQ(enc::encode_payload(refused), concat({enc::Bytes(32, 3), hex("00")}));
     expect_round_trip(refused);
-    EXPECT_EQ(enc::read_payload<RestoreRefused>(kRestoreRefusedKind, 0, *enc::encode_payload(refused))
-                  .error()
-                  .message,
-              "adm.restore.refused: no reader for v0");
+    EXPECT_EQ(
+        enc::read_payload<RestoreRefused>(kRestoreRefusedKind, 0, *enc::encode_payload(refused))
+            .error()
+            .message,
+        "adm.restore.refused: no reader for v0");
 }
 
 TEST(RecordsIdentity, Forms) {
     const BusinessCreated business{kA, filled<32>(0xFE), device_of(4), 1'700'000'000'000};
     auto business_tree = *enc::to_json_value(business);
     audit::redact_secret_fields(business_tree);
-    EXPECT_EQ(business_tree.dump(),
-              R"({"business_id":")" + kAText + R"(","root_pubkey":)" + numbers(32, 254) +
-                  R"(,"founding_device":")" + repeat("04", 32) + R"(","created_wall":1700000000000})");
+    EXPECT_EQ(business_tree.dump(), R"({"business_id":")" + kAText + R"(","root_pubkey":)" +
+                                        numbers(32, 254) + R"(,"founding_device":")" +
+                                        repeat("04", 32) + R"(","created_wall":1700000000000})");
     EXPECT_EQ(audit::audit_entity(business_tree), "business:" + kAText);
     EXPECT_EQ(enc::encode_payload(business)->size(), 1u + 32 + 32 + 6);
 
@@ -122,8 +126,8 @@ TEST(RecordsIdentity, Forms) {
     const DeviceRevoked revoked{device_of(6), "stolen", kSnapshot, filled<64>(1)};
     const DeviceRetired retired{device_of(7), kSnapshot, filled<64>(2)};
     const DeviceWipeRequested wipe{device_of(8), filled<64>(3)};
-    for (auto tree : {*enc::to_json_value(revoked), *enc::to_json_value(retired),
-                      *enc::to_json_value(wipe)}) {
+    for (auto tree :
+         {*enc::to_json_value(revoked), *enc::to_json_value(retired), *enc::to_json_value(wipe)}) {
         audit::redact_secret_fields(tree);
         EXPECT_EQ(tree["root_sig"], "***");
     }

@@ -53,10 +53,21 @@ doc::DocumentLine receipt_line(std::int64_t qty, std::int64_t factor) {
 }
 
 TEST(RecordsPosReturnLine, Forms) {
-    const PosReturnLine restock{kA, std::nullopt, kB, "Tea", types::Qty(2000), kA, 500,
-                                types::Qty(1000), types::Money(300), std::nullopt,
-                                types::Money(0), types::Money(600), types::Money(0),
-                                ReturnDisposition::Restock, std::nullopt};
+    const PosReturnLine restock{kA,
+                                std::nullopt,
+                                kB,
+                                "Tea",
+                                types::Qty(2000),
+                                kA,
+                                500,
+                                types::Qty(1000),
+                                types::Money(300),
+                                std::nullopt,
+                                types::Money(0),
+                                types::Money(600),
+                                types::Money(0),
+                                ReturnDisposition::Restock,
+                                std::nullopt};
     EXPECT_EQ(enc::encode_payload(restock),
               hex("01 00 AC02 03 546561 A01F 01 E807 D00F D804 00 00 B009 00 00 00"));
     EXPECT_EQ(enc::to_json_text(restock),
@@ -96,11 +107,21 @@ TEST(PosVoidLines, ConvertsEveryLine) {
     const auto got = pos::void_lines_from_sale_lines(lines);
     ASSERT_TRUE(got.has_value()) << got.error().message();
     ASSERT_EQ(got->size(), 2u);
-    const PosReturnLine expected_first{(*got)[0].line_id, first.id, kA, "Sugar",
-                                       types::Qty(1500), kB, 2000, types::Qty(3000),
-                                       types::Money(120), kB, types::Money(25),
-                                       types::Money(180), types::Money(90),
-                                       ReturnDisposition::Restock, std::nullopt};
+    const PosReturnLine expected_first{(*got)[0].line_id,
+                                       first.id,
+                                       kA,
+                                       "Sugar",
+                                       types::Qty(1500),
+                                       kB,
+                                       2000,
+                                       types::Qty(3000),
+                                       types::Money(120),
+                                       kB,
+                                       types::Money(25),
+                                       types::Money(180),
+                                       types::Money(90),
+                                       ReturnDisposition::Restock,
+                                       std::nullopt};
     EXPECT_EQ((*got)[0], expected_first);
     EXPECT_EQ((*got)[1].base_qty, types::Qty(-250));
     EXPECT_EQ((*got)[1].unit_cost, types::Money(0));
@@ -129,16 +150,21 @@ TEST(PosVoidLines, RefusesLinesThatCannotBeReturned) {
         CoreError error;
     };
     const Case cases[] = {
-        {"inexact base quantity", {receipt_line(1, 1500)},
+        {"inexact base quantity",
+         {receipt_line(1, 1500)},
          CoreError(CoreError::InexactUnitConversion{})},
-        {"zero factor", {receipt_line(max, 0)},
+        {"zero factor",
+         {receipt_line(max, 0)},
          CoreError::validation("unit factor must be positive")},
-        {"negative factor", {receipt_line(1000, -1000)},
+        {"negative factor",
+         {receipt_line(1000, -1000)},
          CoreError::validation("unit factor must be positive")},
         {"no item", {no_item}, CoreError::not_found("line item")},
-        {"second line without a unit", {receipt_line(1000, 1000), no_unit},
+        {"second line without a unit",
+         {receipt_line(1000, 1000), no_unit},
          CoreError::not_found("line unit")},
-        {"base quantity past 64 bits", {receipt_line(max, 2000)},
+        {"base quantity past 64 bits",
+         {receipt_line(max, 2000)},
          CoreError::validation("quantity too large")},
         {"negative base quantity past 64 bits",
          {receipt_line(std::numeric_limits<std::int64_t>::min(), 2000)},
@@ -159,15 +185,23 @@ TEST(SmallHelpers, AttentionItems) {
     const std::vector<std::string> numbers{"H-0007", "H-0002"};
     const attention::Items held = pos::pos_att_resumed_twice(numbers);
     ASSERT_EQ(held.size(), 2u);
-    EXPECT_EQ(held[0], (attention::AttentionItem{{{"number", "H-0007"}}, "vilo://pos/held",
-                                                 std::nullopt, "pos", "pos-att-resumed-twice", 1}));
-    EXPECT_EQ(held[1].args, (std::vector<std::pair<std::string, std::string>>{{"number", "H-0002"}}));
+    EXPECT_EQ(held[0], (attention::AttentionItem{{{"number", "H-0007"}},
+                                                 "vilo://pos/held",
+                                                 std::nullopt,
+                                                 "pos",
+                                                 "pos-att-resumed-twice",
+                                                 1}));
+    EXPECT_EQ(held[1].args,
+              (std::vector<std::pair<std::string, std::string>>{{"number", "H-0002"}}));
     EXPECT_TRUE(pos::pos_att_resumed_twice({}).empty());
 
     const std::vector<std::string> codes{"4100"};
     EXPECT_EQ(acc::acc_att_code_clash(codes),
-              (attention::Items{attention::AttentionItem{{{"code", "4100"}}, "vilo://acc/chart",
-                                                         std::nullopt, "acc", "acc-att-code-clash",
+              (attention::Items{attention::AttentionItem{{{"code", "4100"}},
+                                                         "vilo://acc/chart",
+                                                         std::nullopt,
+                                                         "acc",
+                                                         "acc-att-code-clash",
                                                          1}}));
     EXPECT_TRUE(acc::acc_att_code_clash({}).empty());
 }
@@ -197,9 +231,10 @@ TEST(SmallHelpers, TextParamsBindInOrder) {
     // The placeholders select by the bound texts in the tag condition of a segment query.
     auto connection = store::open_in_memory_store();
     ASSERT_TRUE(connection.has_value());
-    ASSERT_TRUE(connection->exec("CREATE TABLE l(id INTEGER, tags_json TEXT);"
-                                 "INSERT INTO l VALUES (1, '[\"vip\"]'), (2, '[\"it''s\",\"x\"]'),"
-                                 "(3, '[\"other\"]');")
+    ASSERT_TRUE(connection
+                    ->exec("CREATE TABLE l(id INTEGER, tags_json TEXT);"
+                           "INSERT INTO l VALUES (1, '[\"vip\"]'), (2, '[\"it''s\",\"x\"]'),"
+                           "(3, '[\"other\"]');")
                     .has_value());
     auto statement = connection->prepare(
         "SELECT count(*) FROM l WHERE id >= ?1 AND ?2 = 'x' AND EXISTS (SELECT 1 FROM "
@@ -215,8 +250,9 @@ TEST(SmallHelpers, SupplierBalance) {
     auto connection = store::open_in_memory_store();
     ASSERT_TRUE(connection.has_value());
     EXPECT_EQ(pur::supplier_balance_of(*connection, kA).error().kind(), CoreError::Kind::Sqlite);
-    ASSERT_TRUE(connection->exec("CREATE TABLE supplier_balances(party_id BLOB PRIMARY KEY, "
-                                 "balance INTEGER)")
+    ASSERT_TRUE(connection
+                    ->exec("CREATE TABLE supplier_balances(party_id BLOB PRIMARY KEY, "
+                           "balance INTEGER)")
                     .has_value());
     ASSERT_TRUE(connection
                     ->execute("INSERT INTO supplier_balances VALUES (?1, ?2), (?3, ?4)", kA,
@@ -255,7 +291,10 @@ TEST(SmallHelpers, LettersAndNumbersKept) {
         {"emoji", "A\U0001F600B", "A B"},
         {"control and tab", "a\tb\n", "a b "},
         {"case kept, nothing trimmed", "  ACME  Ltd. ", "  ACME  Ltd  "},
-        {"malformed byte", "a\xff" "b", "a b"},
+        {"malformed byte",
+         "a\xff"
+         "b",
+         "a b"},
         {"empty", "", ""},
     };
     for (const Case& c : cases) {

@@ -99,22 +99,26 @@ TEST(RecordsSalesLineIn, JsonForm) {
     };
     const std::string lower_disposition =
         required_only.substr(0, required_only.size() - 1) + R"(,"disposition":"writeoff"})";
-    const std::string big_unit_index =
-        required_only.substr(0, required_only.size() - 1) +
-        R"(,"catalogue_price":{"publication_id":")" + kBText + R"(","row_index":1,"unit_index":256}})";
-    const std::string big_row_index =
-        required_only.substr(0, required_only.size() - 1) +
-        R"(,"catalogue_price":{"publication_id":")" + kBText + R"(","row_index":65536,"unit_index":0}})";
+    const std::string big_unit_index = required_only.substr(0, required_only.size() - 1) +
+                                       R"(,"catalogue_price":{"publication_id":")" + kBText +
+                                       R"(","row_index":1,"unit_index":256}})";
+    const std::string big_row_index = required_only.substr(0, required_only.size() - 1) +
+                                      R"(,"catalogue_price":{"publication_id":")" + kBText +
+                                      R"(","row_index":65536,"unit_index":0}})";
     const Bad bads[] = {
         {"lower-case disposition", lower_disposition, "unknown variant `writeoff`"},
         {"unit index 256", big_unit_index, "integer `256`, expected u8"},
         {"row index 65536", big_row_index, "integer `65536`, expected u16"},
-        {"missing unit_text", R"({"line_id":")" + kAText + R"(","description":"x","qty":1,)"
-                              R"("unit_factor":1000,"unit_price":1,"is_service":false,)"
-                              R"("price_overridden":false})",
+        {"missing unit_text",
+         R"({"line_id":")" + kAText +
+             R"(","description":"x","qty":1,)"
+             R"("unit_factor":1000,"unit_price":1,"is_service":false,)"
+             R"("price_overridden":false})",
          "missing field `unit_text`"},
-        {"fifteen values", "[\"" + kAText + "\",null,\"x\",1,null,1000,\"u\",1,null,null,false,"
-                           "null,false,null,null]",
+        {"fifteen values",
+         "[\"" + kAText +
+             "\",null,\"x\",1,null,1000,\"u\",1,null,null,false,"
+             "null,false,null,null]",
          "struct SalesLineIn with 16 elements"},
     };
     for (const Bad& b : bads) {
@@ -128,16 +132,16 @@ TEST(RecordsSalesLineIn, JsonForm) {
 }
 
 TEST(RecordsLineMap, StoredTextReadsBack) {
-    const std::vector<doc::LineMapEntry> map{{kA, kB, types::Qty(1500)},
-                                             {kB, kA, types::Qty(-250)},
-                                             {kA, kA, types::Qty(0)}};
+    const std::vector<doc::LineMapEntry> map{
+        {kA, kB, types::Qty(1500)}, {kB, kA, types::Qty(-250)}, {kA, kA, types::Qty(0)}};
     const auto text = doc::line_map_json(map);
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(*text, R"([{"source_line_id":")" + kAText + R"(","target_line_id":")" + kBText +
                          R"(","qty":1500},{"source_line_id":")" + kBText +
-                         R"(","target_line_id":")" + kAText + R"(","qty":-250},)"
-                         R"({"source_line_id":")" + kAText + R"(","target_line_id":")" + kAText +
-                         R"(","qty":0}])");
+                         R"(","target_line_id":")" + kAText +
+                         R"(","qty":-250},)"
+                         R"({"source_line_id":")" +
+                         kAText + R"(","target_line_id":")" + kAText + R"(","qty":0}])");
     EXPECT_EQ(enc::from_json_text<std::vector<doc::LineMapEntry>>(*text), map);
     EXPECT_EQ(doc::line_map_json({}), "[]");
     EXPECT_EQ(enc::from_json_text<std::vector<doc::LineMapEntry>>("[]"),
@@ -146,8 +150,8 @@ TEST(RecordsLineMap, StoredTextReadsBack) {
     EXPECT_EQ(enc::from_json_text<std::vector<doc::LineMapEntry>>("[[\"" + kAText + "\",\"" +
                                                                   kBText + "\",1500]]"),
               std::vector<doc::LineMapEntry>{map[0]});
-    EXPECT_THAT(enc::from_json_text<std::vector<doc::LineMapEntry>>(
-                    R"([{"source_line_id":")" + kAText + R"(","qty":1}])")
+    EXPECT_THAT(enc::from_json_text<std::vector<doc::LineMapEntry>>(R"([{"source_line_id":")" +
+                                                                    kAText + R"(","qty":1}])")
                     .error()
                     .message,
                 HasSubstr("missing field `target_line_id`"));
@@ -160,8 +164,8 @@ TEST(RecordsOneOff, OptionalCustomerForms) {
     EXPECT_EQ(enc::to_json_text(std::optional<OneOff>{}), "null");
     EXPECT_EQ(enc::to_json_text(walk_in), R"({"name":"Ann","phone":"555"})");
     for (const std::optional<OneOff>& value : {walk_in, std::optional<OneOff>{}}) {
-        const auto from_bytes = enc::decode_payload_exact<std::optional<OneOff>>(
-            *enc::encode_payload(value));
+        const auto from_bytes =
+            enc::decode_payload_exact<std::optional<OneOff>>(*enc::encode_payload(value));
         ASSERT_TRUE(from_bytes.has_value());
         EXPECT_EQ(*from_bytes, value);
         const auto from_text =
@@ -182,9 +186,11 @@ TEST(RecordsSalesLineSnap, FiguresFollowTheLine) {
     SalesLineSnap zeros{free_text_line()};
     EXPECT_EQ(enc::encode_payload(zeros), concat({line, hex("00 00 00 00 00 00 00 00")}));
 
-    SalesLineSnap priced{credit_line(), 2,  types::Money(3000), types::Money(-5),
-                         types::Money(0), types::Money(2995), types::Rate(16667),
-                         types::Qty(2500), types::Money(1)};
+    SalesLineSnap priced{credit_line(),      2,
+                         types::Money(3000), types::Money(-5),
+                         types::Money(0),    types::Money(2995),
+                         types::Rate(16667), types::Qty(2500),
+                         types::Money(1)};
     const enc::Bytes credit = *enc::encode_payload(credit_line());
     EXPECT_EQ(enc::encode_payload(priced),
               concat({credit, hex("04 F02E 09 00 E62E B68402 8827 02")}));

@@ -30,11 +30,13 @@ TEST(RecordsTaxRate, Forms) {
     const Case cases[] = {
         {"15 %", TaxRate{kA, "VAT", types::Rate(150000), TaxRateKind::Standard, true},
          hex("01 03 564154 E0A712 00 01"),
-         R"({"rate_id":")" + kAText + R"(","name":"VAT","rate":150000,"kind":"standard","active":true})"},
+         R"({"rate_id":")" + kAText +
+             R"(","name":"VAT","rate":150000,"kind":"standard","active":true})"},
         {"zero-rated", TaxRate{kB, "Zero", types::Rate(0), TaxRateKind::Zero, false},
          hex("AC02 04 5A65726F 00 01 00"),
          R"({"rate_id":")" + kBText + R"(","name":"Zero","rate":0,"kind":"zero","active":false})"},
-        {"exempt", TaxRate{kA, "", types::Rate(0), TaxRateKind::Exempt, true}, hex("01 00 00 02 01"),
+        {"exempt", TaxRate{kA, "", types::Rate(0), TaxRateKind::Exempt, true},
+         hex("01 00 00 02 01"),
          R"({"rate_id":")" + kAText + R"(","name":"","rate":0,"kind":"exempt","active":true})"},
     };
     for (const Case& c : cases) {
@@ -49,11 +51,13 @@ TEST(RecordsTaxRate, Forms) {
         std::string error;
     };
     const Bad bads[] = {
-        {"kind 3", hex("01 00 00 03 01"), "adm.tax.rate_upserted: variant index 3 out of range (3 variants)"},
+        {"kind 3", hex("01 00 00 03 01"),
+         "adm.tax.rate_upserted: variant index 3 out of range (3 variants)"},
         {"kind of six varint bytes", hex("01 00 00 8080808080 00 01"),
          "adm.tax.rate_upserted: bad varint: too long or too large for u32"},
         {"active 2", hex("01 00 00 00 02"), "adm.tax.rate_upserted: invalid bool byte 2"},
-        {"cut inside the rate", hex("01 00 E0A7"), "adm.tax.rate_upserted: unexpected end of input"},
+        {"cut inside the rate", hex("01 00 E0A7"),
+         "adm.tax.rate_upserted: unexpected end of input"},
     };
     for (const Bad& b : bads) {
         SCOPED_TRACE(b.name);
@@ -61,22 +65,24 @@ TEST(RecordsTaxRate, Forms) {
         ASSERT_FALSE(read.has_value());
         EXPECT_EQ(read.error().message, b.error);
     }
-    EXPECT_THAT(enc::from_json_text<TaxRate>(R"({"rate_id":")" + kAText +
-                                             R"(","name":"x","rate":1,"kind":"Standard","active":true})")
-                    .error()
-                    .message,
-                HasSubstr("unknown variant `Standard`"));
+    EXPECT_THAT(
+        enc::from_json_text<TaxRate>(R"({"rate_id":")" + kAText +
+                                     R"(","name":"x","rate":1,"kind":"Standard","active":true})")
+            .error()
+            .message,
+        HasSubstr("unknown variant `Standard`"));
 }
 
 TEST(RecordsTaxClass, Forms) {
     const TaxClass none{kA, "Food", {}};
     EXPECT_EQ(enc::encode_payload(none), hex("01 04 466F6F64 00"));
-    EXPECT_EQ(enc::to_json_text(none), R"({"class_id":")" + kAText + R"(","name":"Food","rate_ids":[]})");
+    EXPECT_EQ(enc::to_json_text(none),
+              R"({"class_id":")" + kAText + R"(","name":"Food","rate_ids":[]})");
     const TaxClass two{kB, "Fuel", {kA, kB}};
     EXPECT_EQ(enc::encode_payload(two), hex("AC02 04 4675656C 02 01 AC02"));
-    EXPECT_EQ(enc::to_json_text(two),
-              R"({"class_id":")" + kBText + R"(","name":"Fuel","rate_ids":[")" + kAText + R"(",")" +
-                  kBText + R"("]})");
+    EXPECT_EQ(enc::to_json_text(two), R"({"class_id":")" + kBText +
+                                          R"(","name":"Fuel","rate_ids":[")" + kAText + R"(",")" +
+                                          kBText + R"("]})");
     expect_round_trip(none);
     expect_round_trip(two);
     // A count that the remaining bytes cannot hold is refused before anything is reserved.
@@ -88,10 +94,10 @@ TEST(RecordsTaxBreakdown, Forms) {
     EXPECT_EQ(enc::encode_payload(TaxBreakdown{}), hex("00 00 00"));
     EXPECT_EQ(enc::to_json_text(TaxBreakdown{}), R"({"per_line":[],"per_rate":[],"total":0})");
 
-    const TaxBreakdown receipt{{types::Money(16000), types::Money(-1)},
-                               {RateTotal{kA, "VAT 16%", 160000, types::Money(150000),
-                                          types::Money(15999)}},
-                               types::Money(15999)};
+    const TaxBreakdown receipt{
+        {types::Money(16000), types::Money(-1)},
+        {RateTotal{kA, "VAT 16%", 160000, types::Money(150000), types::Money(15999)}},
+        types::Money(15999)};
     EXPECT_EQ(enc::encode_payload(receipt),
               concat({hex("02 80FA01 01 01 01 07"), enc::Bytes{'V', 'A', 'T', ' ', '1', '6', '%'},
                       hex("80C413 E0A712 FEF901 FEF901")}));
@@ -127,9 +133,9 @@ TEST(RecordsTaxBreakdown, Forms) {
         ASSERT_FALSE(read.has_value());
         EXPECT_THAT(read.error().message, HasSubstr(b.fragment));
     }
-    EXPECT_EQ(enc::from_json_text<TaxBreakdown>(
-                  R"({"version":2,"per_line":[],"per_rate":[],"total":0})"),
-              TaxBreakdown{});
+    EXPECT_EQ(
+        enc::from_json_text<TaxBreakdown>(R"({"version":2,"per_line":[],"per_rate":[],"total":0})"),
+        TaxBreakdown{});
 }
 
 }  // namespace

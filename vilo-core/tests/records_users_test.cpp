@@ -111,9 +111,10 @@ TEST(RecordsUsers, PartialChanges) {
 
     const UserPrefsSet touch{kA, UserPrefs{std::nullopt, std::nullopt, true, std::nullopt}};
     EXPECT_EQ(enc::encode_payload(touch), hex("01 00 00 01 01 00"));
-    EXPECT_EQ(enc::to_json_text(touch),
-              R"({"user_id":")" + kAText +
-                  R"(","fields":{"theme":null,"font_scale":null,"touch_layout":true,"language":null}})");
+    EXPECT_EQ(
+        enc::to_json_text(touch),
+        R"({"user_id":")" + kAText +
+            R"(","fields":{"theme":null,"font_scale":null,"touch_layout":true,"language":null}})");
     EXPECT_EQ(enc::decode_payload<UserPrefsSet>(hex("01 00 00 01 02 00")).error().message,
               "invalid bool byte 2");
     expect_round_trip(UserPrefsSet{kB, UserPrefs{"theme-dark", 125, false, "en"}});
