@@ -7,7 +7,9 @@ namespace vilo::types {
 
 namespace {
 
-bool is_leap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool is_leap(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 unsigned days_in_month(int year, unsigned month) {
     static constexpr unsigned kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -18,7 +20,8 @@ unsigned days_in_month(int year, unsigned month) {
 std::optional<unsigned> digits(std::string_view text, std::size_t from, std::size_t count) {
     unsigned value = 0;
     for (std::size_t i = from; i < from + count; ++i) {
-        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        if (text[i] < '0' || text[i] > '9')
+            return std::nullopt;
         value = value * 10 + static_cast<unsigned>(text[i] - '0');
     }
     return value;
@@ -27,13 +30,17 @@ std::optional<unsigned> digits(std::string_view text, std::size_t from, std::siz
 }  // namespace
 
 std::optional<CalendarDate> CalendarDate::parse(std::string_view text) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+        return std::nullopt;
     const auto year = digits(text, 0, 4);
     const auto month = digits(text, 5, 2);
     const auto day = digits(text, 8, 2);
-    if (!year || !month || !day) return std::nullopt;
-    if (*month < 1 || *month > 12) return std::nullopt;
-    if (*day < 1 || *day > days_in_month(static_cast<int>(*year), *month)) return std::nullopt;
+    if (!year || !month || !day)
+        return std::nullopt;
+    if (*month < 1 || *month > 12)
+        return std::nullopt;
+    if (*day < 1 || *day > days_in_month(static_cast<int>(*year), *month))
+        return std::nullopt;
     return CalendarDate(static_cast<int>(*year), *month, *day);
 }
 

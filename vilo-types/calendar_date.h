@@ -37,7 +37,8 @@ class CalendarDate {
 
   private:
     constexpr CalendarDate(int year, unsigned month, unsigned day)
-        : year_(year), month_(static_cast<std::uint8_t>(month)),
+        : year_(year),
+          month_(static_cast<std::uint8_t>(month)),
           day_(static_cast<std::uint8_t>(day)) {}
 
     int year_ = 1970;

@@ -9,9 +9,9 @@ namespace vilo::core::pur {
 
 namespace {
 
-std::expected<types::Qty, engine::CoreError> base_qty(types::Int128 qty,
-                                                      std::int64_t unit_factor) {
-    if (unit_factor < 1) return std::unexpected(engine::CoreError::validation("unit factor must be positive"));
+std::expected<types::Qty, engine::CoreError> base_qty(types::Int128 qty, std::int64_t unit_factor) {
+    if (unit_factor < 1)
+        return std::unexpected(engine::CoreError::validation("unit factor must be positive"));
     // |qty| < 2^65 and unit_factor < 2^63, so the product fits 128 bits.
     const types::Int128 product = qty * unit_factor;
     if (product % 1000 != 0) {

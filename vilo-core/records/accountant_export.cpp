@@ -8,29 +8,40 @@ namespace vilo::core::records {
 
 std::string_view export_format_column(ExportFormat format) {
     switch (format) {
-    case ExportFormat::Xlsx: return "xlsx";
-    case ExportFormat::Csv: return "csv";
-    case ExportFormat::Xml: return "xml";
+        case ExportFormat::Xlsx:
+            return "xlsx";
+        case ExportFormat::Csv:
+            return "csv";
+        case ExportFormat::Xml:
+            return "xml";
     }
     types::fatal("export format out of range");
 }
 
 std::string_view export_target_column(ExportTarget target) {
     switch (target) {
-    case ExportTarget::Bundle: return "bundle";
-    case ExportTarget::Tally: return "tally";
-    case ExportTarget::Qbo: return "qbo";
-    case ExportTarget::Xero: return "xero";
-    case ExportTarget::GenericCsv: return "generic_csv";
+        case ExportTarget::Bundle:
+            return "bundle";
+        case ExportTarget::Tally:
+            return "tally";
+        case ExportTarget::Qbo:
+            return "qbo";
+        case ExportTarget::Xero:
+            return "xero";
+        case ExportTarget::GenericCsv:
+            return "generic_csv";
     }
     types::fatal("export target out of range");
 }
 
 std::string_view export_granularity_column(ExportGranularity granularity) {
     switch (granularity) {
-    case ExportGranularity::PerDocument: return "per_document";
-    case ExportGranularity::DailySummary: return "daily_summary";
-    case ExportGranularity::PosDaily: return "pos_daily";
+        case ExportGranularity::PerDocument:
+            return "per_document";
+        case ExportGranularity::DailySummary:
+            return "daily_summary";
+        case ExportGranularity::PosDaily:
+            return "pos_daily";
     }
     types::fatal("export granularity out of range");
 }
@@ -48,8 +59,8 @@ AccountantExport upgrade_export(AccountantExportV1 old) {
                             ExportGranularity::PerDocument};
 }
 
-types::encoding::Result<AccountantExport> read_accountant_export(
-    std::uint16_t version, types::encoding::ByteView bytes) {
+types::encoding::Result<AccountantExport> read_accountant_export(std::uint16_t version,
+                                                                 types::encoding::ByteView bytes) {
     return types::encoding::read_payload_v2<AccountantExport, AccountantExportV1>(
         kExportCreatedKind, version, bytes, upgrade_export);
 }

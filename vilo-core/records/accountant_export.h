@@ -52,8 +52,8 @@ struct AccountantExport {
     std::vector<ExportMonth> months;
     ExportTarget target = ExportTarget::Bundle;
     ExportGranularity granularity = ExportGranularity::PerDocument;
-    VILO_RECORD(AccountantExport, id, period_from, period_to, format, blob, size, contents,
-                months, target, granularity)
+    VILO_RECORD(AccountantExport, id, period_from, period_to, format, blob, size, contents, months,
+                target, granularity)
 };
 
 // The layout of payload version 1: the same fields without `target` and `granularity`.

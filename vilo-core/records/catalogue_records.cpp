@@ -6,10 +6,12 @@
 namespace vilo::core::records {
 
 types::encoding::Result<std::optional<PublishedUnit>> published_unit(std::string_view units_json,
-                                                                    std::uint8_t unit_index) {
+                                                                     std::uint8_t unit_index) {
     auto units = types::encoding::from_json_text<std::vector<PubUnit>>(units_json);
-    if (!units) return std::unexpected(std::move(units).error());
-    if (unit_index >= units->size()) return std::optional<PublishedUnit>{};
+    if (!units)
+        return std::unexpected(std::move(units).error());
+    if (unit_index >= units->size())
+        return std::optional<PublishedUnit>{};
     const PubUnit& unit = (*units)[unit_index];
     return PublishedUnit{unit.unit_id, unit.basis_price.value_or(unit.price)};
 }

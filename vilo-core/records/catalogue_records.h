@@ -82,6 +82,6 @@ struct PublishedUnit {
 // The unit at `unit_index` of a row's stored `units_json`, with the price a sales line is
 // held to; nothing when the row has fewer units. A text that does not read fails.
 types::encoding::Result<std::optional<PublishedUnit>> published_unit(std::string_view units_json,
-                                                                    std::uint8_t unit_index);
+                                                                     std::uint8_t unit_index);
 
 }  // namespace vilo::core::records

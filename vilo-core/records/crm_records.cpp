@@ -19,22 +19,27 @@ bool keeps_every_key(const ordered_json& stored, const ordered_json& back) {
         if (back.is_object()) {
             for (auto it = stored.begin(); it != stored.end(); ++it) {
                 auto found = back.find(it.key());
-                if (found == back.end() || !keeps_every_key(it.value(), *found)) return false;
+                if (found == back.end() || !keeps_every_key(it.value(), *found))
+                    return false;
             }
             return true;
         }
-        if (back.is_string() && stored.size() == 1 && stored.begin().key() == back.get_ref<const std::string&>() &&
+        if (back.is_string() && stored.size() == 1 &&
+            stored.begin().key() == back.get_ref<const std::string&>() &&
             stored.begin().value().is_null()) {
             return true;
         }
         return stored.empty();
     }
     if (stored.is_array()) {
-        if (!back.is_array() && !back.is_object()) return stored.empty();
+        if (!back.is_array() && !back.is_object())
+            return stored.empty();
         auto it = back.begin();
         for (const auto& element : stored) {
-            if (it == back.end()) return false;
-            if (!keeps_every_key(element, *it)) return false;
+            if (it == back.end())
+                return false;
+            if (!keeps_every_key(element, *it))
+                return false;
             ++it;
         }
         return true;
@@ -46,7 +51,8 @@ bool keeps_every_key(const ordered_json& stored, const ordered_json& back) {
 
 std::string filter_to_json(const SegmentFilter& filter) {
     auto text = types::encoding::to_json_text(filter);
-    if (!text) types::fatal("a filter is plain data");
+    if (!text)
+        types::fatal("a filter is plain data");
     return std::move(*text);
 }
 
@@ -54,21 +60,28 @@ types::encoding::Result<StoredSegmentFilter> read_stored_filter(std::string_view
                                                                 std::int64_t filter_ver) {
     namespace enc = types::encoding;
     auto tree = enc::parse_json_value(filter_json);
-    if (!tree) return std::unexpected(std::move(tree).error());
+    if (!tree)
+        return std::unexpected(std::move(tree).error());
     auto filter = enc::from_json_value<SegmentFilter>(*tree);
-    if (!filter) return std::unexpected(std::move(filter).error());
+    if (!filter)
+        return std::unexpected(std::move(filter).error());
     auto back = enc::to_json_value(*filter);
-    if (!back) types::fatal("a filter is plain data");
+    if (!back)
+        types::fatal("a filter is plain data");
     const bool complete = filter_ver <= kSegmentFilterVersion && keeps_every_key(*tree, *back);
     return StoredSegmentFilter{std::move(*filter), !complete};
 }
 
 std::string_view campaign_message_state_column(CampaignMessageState state) {
     switch (state) {
-    case CampaignMessageState::Queued: return "queued";
-    case CampaignMessageState::Failed: return "failed";
-    case CampaignMessageState::Sent: return "sent";
-    case CampaignMessageState::Skipped: return "skipped";
+        case CampaignMessageState::Queued:
+            return "queued";
+        case CampaignMessageState::Failed:
+            return "failed";
+        case CampaignMessageState::Sent:
+            return "sent";
+        case CampaignMessageState::Skipped:
+            return "skipped";
     }
     types::fatal("campaign message state out of range");
 }

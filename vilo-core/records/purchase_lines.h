@@ -26,8 +26,7 @@ struct PoLineIn {
     types::Qty qty;
     types::Money expected_cost;  // of one unit of the line's unit
     std::optional<types::Id> tax_class_id;
-    VILO_RECORD(PoLineIn, line_id, item_id, unit_id, unit_factor, qty, expected_cost,
-                tax_class_id)
+    VILO_RECORD(PoLineIn, line_id, item_id, unit_id, unit_factor, qty, expected_cost, tax_class_id)
 };
 
 struct GrnLineIn {

@@ -31,8 +31,8 @@ struct SalesDocHeader {
     std::string terms_text;
     std::string notes;
     std::optional<CreditHeader> credit;
-    VILO_RECORD(SalesDocHeader, party_id, one_off, doc_date, valid_until, due_date,
-                price_list_id, salesperson_id, reference, terms_text, notes, credit)
+    VILO_RECORD(SalesDocHeader, party_id, one_off, doc_date, valid_until, due_date, price_list_id,
+                salesperson_id, reference, terms_text, notes, credit)
 };
 
 struct PricedSalesLine {

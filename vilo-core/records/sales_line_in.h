@@ -39,7 +39,7 @@ using LineDiscount = std::variant<line_discount::Amount, line_discount::Rate>;
 VILO_ENUM(CreditDisposition, Restock, WriteOff)
 
 struct SalesLineIn {
-    types::Id line_id;  // also the id of its `document_lines` row
+    types::Id line_id;                 // also the id of its `document_lines` row
     std::optional<types::Id> item_id;  // absent on a free-text line
     std::string description;
     types::Qty qty;  // thousandths of the line's unit

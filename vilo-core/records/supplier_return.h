@@ -21,12 +21,11 @@ struct ReturnLineIn {
     types::Id line_id;
     types::Id item_id;
     types::Id unit_id;
-    std::int64_t unit_factor = 1000;  // to the base unit, thousandths
-    types::Qty qty;                   // thousandths of the line's unit
-    types::Money unit_price;          // the cost one unit goes back at
+    std::int64_t unit_factor = 1000;       // to the base unit, thousandths
+    types::Qty qty;                        // thousandths of the line's unit
+    types::Money unit_price;               // the cost one unit goes back at
     std::optional<types::Id> grn_line_id;  // absent for a line scanned without a GRN
-    VILO_RECORD(ReturnLineIn, line_id, item_id, unit_id, unit_factor, qty, unit_price,
-                grn_line_id)
+    VILO_RECORD(ReturnLineIn, line_id, item_id, unit_id, unit_factor, qty, unit_price, grn_line_id)
 };
 
 enum class SupplierReturnReason : std::uint32_t {

@@ -11,8 +11,8 @@ types::Id derive_id(const types::Id& id, std::string_view label) {
     const types::Id::Bytes source = id.bytes();
     crypto::Blake3Hasher hasher;
     hasher.update(source);
-    hasher.update(crypto::ByteView(reinterpret_cast<const std::uint8_t*>(label.data()),
-                                   label.size()));
+    hasher.update(
+        crypto::ByteView(reinterpret_cast<const std::uint8_t*>(label.data()), label.size()));
     const crypto::Blake3Hash hash = hasher.finalize();
     types::Id::Bytes head;
     std::copy_n(hash.begin(), head.size(), head.begin());

@@ -31,15 +31,24 @@ std::expected<std::vector<StockMoveIn>, types::ValueError> reverse(
 
 std::string_view movement_type_column(MovementType type) {
     switch (type) {
-    case MovementType::Sale: return "sale";
-    case MovementType::SaleReturn: return "sale_return";
-    case MovementType::Receipt: return "receipt";
-    case MovementType::SupplierReturn: return "supplier_return";
-    case MovementType::Adjustment: return "adjustment";
-    case MovementType::StockTake: return "stock_take";
-    case MovementType::TransferIn: return "transfer_in";
-    case MovementType::TransferOut: return "transfer_out";
-    case MovementType::Opening: return "opening";
+        case MovementType::Sale:
+            return "sale";
+        case MovementType::SaleReturn:
+            return "sale_return";
+        case MovementType::Receipt:
+            return "receipt";
+        case MovementType::SupplierReturn:
+            return "supplier_return";
+        case MovementType::Adjustment:
+            return "adjustment";
+        case MovementType::StockTake:
+            return "stock_take";
+        case MovementType::TransferIn:
+            return "transfer_in";
+        case MovementType::TransferOut:
+            return "transfer_out";
+        case MovementType::Opening:
+            return "opening";
     }
     types::fatal("movement type out of range");
 }

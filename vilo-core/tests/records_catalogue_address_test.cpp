@@ -24,8 +24,8 @@ const std::string kShowKeys =
     R"("photo":true,"code":false,"description":true,"alt_name":"Alt2","units":"AllSellable",)";
 
 TEST(RecordsCatalogue, ShowEveryKeyRequired) {
-    const Show excl{true, false, true, ShowAltName::Alt2, ShowUnits::AllSellable,
-                    ShowPrice::Excl, false};
+    const Show excl{true, false, true, ShowAltName::Alt2, ShowUnits::AllSellable, ShowPrice::Excl,
+                    false};
     EXPECT_EQ(enc::to_json_text(excl), "{" + kShowKeys + R"("price":"Excl","stock_badge":false})");
     expect_reads<Show>({"{" + kShowKeys + R"("price":"Excl","stock_badge":false})",
                         "{" + kShowKeys + R"("price":{"Excl":null},"stock_badge":false,"x":[]})",
@@ -56,17 +56,18 @@ TEST(RecordsCatalogue, SelectionTextsAndSkipped) {
          R"("include_subcategories":false})"},
         none);
     const Selection some{{kA}, {kB, kA}, {}, {kB}, true};
-    EXPECT_EQ(enc::to_json_text(some),
-              R"({"category_ids":[)" + kA_ + R"(],"brand_ids":[)" + kB_ + "," + kA_ +
-                  R"(],"item_ids":[],"exclude_item_ids":[)" + kB_ +
-                  R"(],"include_subcategories":true})");
+    EXPECT_EQ(enc::to_json_text(some), R"({"category_ids":[)" + kA_ + R"(],"brand_ids":[)" + kB_ +
+                                           "," + kA_ + R"(],"item_ids":[],"exclude_item_ids":[)" +
+                                           kB_ + R"(],"include_subcategories":true})");
     expect_round_trip(some);
     expect_refused<Selection>({
-        {"one bad id", R"({"category_ids":[)" + kA_ +
-                           R"(,"OOOOOOOOOOOOOOOOOOOOOOOOOO"],"brand_ids":[],"item_ids":[],)"
-                           R"("exclude_item_ids":[],"include_subcategories":false})",
+        {"one bad id",
+         R"({"category_ids":[)" + kA_ +
+             R"(,"OOOOOOOOOOOOOOOOOOOOOOOOOO"],"brand_ids":[],"item_ids":[],)"
+             R"("exclude_item_ids":[],"include_subcategories":false})",
          "invalid id"},
-        {"flag missing", R"({"category_ids":[],"brand_ids":[],"item_ids":[],"exclude_item_ids":[]})",
+        {"flag missing",
+         R"({"category_ids":[],"brand_ids":[],"item_ids":[],"exclude_item_ids":[]})",
          "missing field `include_subcategories`"},
     });
 
@@ -79,16 +80,18 @@ TEST(RecordsCatalogue, SelectionTextsAndSkipped) {
 
     const std::vector<Skipped> skipped{{kA, "Old tea", SkipReason::Inactive},
                                        {kB, "Sample", SkipReason::NoPrice}};
-    EXPECT_EQ(enc::to_json_text(skipped),
-              R"([{"item_id":)" + kA_ + R"(,"name":"Old tea","reason":"Inactive"},)"
-              R"({"item_id":)" + kB_ + R"(,"name":"Sample","reason":"NoPrice"}])");
+    EXPECT_EQ(enc::to_json_text(skipped), R"([{"item_id":)" + kA_ +
+                                              R"(,"name":"Old tea","reason":"Inactive"},)"
+                                              R"({"item_id":)" +
+                                              kB_ + R"(,"name":"Sample","reason":"NoPrice"}])");
     expect_round_trip(skipped);
     expect_reads<std::vector<Skipped>>({"[]"}, std::vector<Skipped>{});
     expect_reads<std::vector<Skipped>>(
         {R"([{"item_id":)" + kB_ + R"(,"name":"x","reason":{"NotEligible":null}}])"},
         std::vector<Skipped>{{kB, "x", SkipReason::NotEligible}});
     expect_refused<std::vector<Skipped>>({
-        {"reason as shown on screen", R"([{"item_id":)" + kB_ + R"(,"name":"x","reason":"Not sold"}])",
+        {"reason as shown on screen",
+         R"([{"item_id":)" + kB_ + R"(,"name":"x","reason":"Not sold"}])",
          "unknown variant `Not sold`, expected one of `Inactive`, `NotEligible`, `NoPrice`"},
     });
 }
@@ -99,8 +102,8 @@ TEST(RecordsCatalogue, PublishedUnits) {
     const std::string units_json = *enc::to_json_text(units);
     EXPECT_EQ(units_json, R"([{"unit_id":)" + kA_ +
                               R"(,"unit_code":"PC","price":100000,"basis_price":90000},)"
-                              R"({"unit_id":)" + kB_ +
-                              R"(,"unit_code":"BOX","price":-5,"basis_price":null}])");
+                              R"({"unit_id":)" +
+                              kB_ + R"(,"unit_code":"BOX","price":-5,"basis_price":null}])");
     expect_round_trip(units);
     expect_reads<std::vector<PubUnit>>({"[]", "\t[]\n"}, std::vector<PubUnit>{});
     const PubUnit no_basis{kB, "BOX", types::Money(7), std::nullopt};
@@ -188,8 +191,8 @@ TEST(RecordsAddress, OneLine) {
         {"null and non-text values skipped",
          R"({"line1":"a","line2":null,"city":null,"region":7,"postal_code":["x"],"country":"KE"})",
          "a, KE"},
-        {"field order, not key order",
-         R"({"country":"KE","city":"Town","line1":"Plot 4"})", "Plot 4, Town, KE"},
+        {"field order, not key order", R"({"country":"KE","city":"Town","line1":"Plot 4"})",
+         "Plot 4, Town, KE"},
         {"white space in the Unicode sense",
          "{\"line1\":\"\\t\\u00a0Kilimani\\u3000\",\"city\":\" \\n \"}", "Kilimani"},
         {"inner spaces kept", R"({"line1":"  P.O.  Box 1  "})", "P.O.  Box 1"},

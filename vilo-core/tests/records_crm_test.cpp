@@ -19,7 +19,9 @@ const types::Id kB(types::Uint128{300});
 const std::string kAText = "00000000000000000000000001";
 const std::string kBText = "0000000000000000000000009C";
 
-types::CalendarDate date(const char* text) { return *types::CalendarDate::parse(text); }
+types::CalendarDate date(const char* text) {
+    return *types::CalendarDate::parse(text);
+}
 
 SegmentFilter full_filter() {
     SegmentFilter f;
@@ -48,15 +50,20 @@ TEST(RecordsSegmentFilter, EmptyObjectIsTheEmptyFilterAndWritesEveryKey) {
 
 TEST(RecordsSegmentFilter, FullFilterInJson) {
     const SegmentFilter f = full_filter();
-    EXPECT_EQ(filter_to_json(f),
-              R"({"tags_any":["vip","wholesale"],"tags_all":["nairobi"],)"
-              R"("lifecycle":["Active","Lapsed"],"source":["WhatsApp","SiteVisit"],)"
-              R"("price_list":[")" + kAText + R"(",")" + kBText + R"("],)"
-              R"("spent":{"from":{"DaysAgo":90},"to":{"On":"2024-03-31"},"min":100000,"max":-5},)"
-              R"("last_purchase":{"before":null,"after":{"DaysAgo":0}},)"
-              R"("bought":{"what":{"Brand":")" + kBText + R"("},"from":{"On":"2024-01-01"},"to":null},)"
-              R"("balance":{"min":0,"overdue_days":30},"has_open_enquiry":false,)"
-              R"("consent":{"channel":"whatsapp","allowed_only":true}})");
+    EXPECT_EQ(
+        filter_to_json(f),
+        R"({"tags_any":["vip","wholesale"],"tags_all":["nairobi"],)"
+        R"("lifecycle":["Active","Lapsed"],"source":["WhatsApp","SiteVisit"],)"
+        R"("price_list":[")" +
+            kAText + R"(",")" + kBText +
+            R"("],)"
+            R"("spent":{"from":{"DaysAgo":90},"to":{"On":"2024-03-31"},"min":100000,"max":-5},)"
+            R"("last_purchase":{"before":null,"after":{"DaysAgo":0}},)"
+            R"("bought":{"what":{"Brand":")" +
+            kBText +
+            R"("},"from":{"On":"2024-01-01"},"to":null},)"
+            R"("balance":{"min":0,"overdue_days":30},"has_open_enquiry":false,)"
+            R"("consent":{"channel":"whatsapp","allowed_only":true}})");
     expect_round_trip(f);
 }
 
@@ -96,8 +103,8 @@ TEST(RecordsSegmentFilter, Refusals) {
         {"negative overdue_days", R"({"balance":{"overdue_days":-3}})", "expected u32"},
         {"day that does not exist", R"({"spent":{"from":{"On":"2024-02-30"}}})",
          "expected a date YYYY-MM-DD"},
-        {"date in another form", R"({"bought":{"what":{"Item":")" + kAText +
-                                      R"("},"from":{"On":"30/01/2024"}}})",
+        {"date in another form",
+         R"({"bought":{"what":{"Item":")" + kAText + R"("},"from":{"On":"30/01/2024"}}})",
          "expected a date YYYY-MM-DD"},
         {"DayRef neither string nor map", R"({"spent":{"from":5}})", "string or map"},
         {"bad id", R"({"bought":{"what":{"Item":"not-an-id"},"from":{"DaysAgo":1}}})",
@@ -129,8 +136,8 @@ TEST(RecordsSegmentFilter, StoredFilterFlagsWhatItCannotInterpret) {
         {"enum written as an object", R"({"lifecycle":[{"Prospect":null}]})", 1, false},
         {"array form", R"([["vip"]])", 1, false},
         {"unknown top-level key", R"({"tags_any":["vip"],"region":"coast"})", 1, true},
-        {"unknown key inside a clause",
-         R"({"spent":{"from":{"DaysAgo":3},"currency":"KES"}})", 1, true},
+        {"unknown key inside a clause", R"({"spent":{"from":{"DaysAgo":3},"currency":"KES"}})", 1,
+         true},
         {"newer format version", "{}", 2, true},
     };
     for (const Case& c : cases) {
@@ -167,11 +174,15 @@ TEST(RecordsCampaign, UpdateFieldsTellUnchangedRemovedAndSetApart) {
          hex("01 00 00 00 00 01 00"),
          R"({"id":")" + kAText + R"(","fields":{"name":null,)" + nulls + R"("publication":null}})"},
         {"attachment set",
-         CampaignUpdated{kA, CampaignFields{{}, ChannelKind::Sms, {}, {}, CampaignPublication{kB, CampaignArtifact::Html}}},
+         CampaignUpdated{
+             kA,
+             CampaignFields{
+                 {}, ChannelKind::Sms, {}, {}, CampaignPublication{kB, CampaignArtifact::Html}}},
          hex("01 00 01 01 00 00 01 01 AC 02 01"),
-         R"({"id":")" + kAText + R"(","fields":{"name":null,"channel":"sms","template_id":null,)"
-             R"("segment_id":null,"publication":{"publication_id":")" + kBText +
-             R"(","artifact":"html"}}})"},
+         R"({"id":")" + kAText +
+             R"(","fields":{"name":null,"channel":"sms","template_id":null,)"
+             R"("segment_id":null,"publication":{"publication_id":")" +
+             kBText + R"(","artifact":"html"}}})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,9 +204,11 @@ TEST(RecordsCampaign, PayloadForms) {
                                  kB};
     EXPECT_EQ(enc::encode_payload(nobody), hex("01 01 00 02 48 69 00 00 03 02 AC 02"));
     EXPECT_EQ(enc::to_json_text(nobody),
-              R"({"id":")" + kAText + R"(","channel":"sms","subject":null,"body":"Hi",)"
-              R"("publication":null,"recipients":[],"skipped_by_consent":3,"no_address":2,)"
-              R"("started_by":")" + kBText + R"("})");
+              R"({"id":")" + kAText +
+                  R"(","channel":"sms","subject":null,"body":"Hi",)"
+                  R"("publication":null,"recipients":[],"skipped_by_consent":3,"no_address":2,)"
+                  R"("started_by":")" +
+                  kBText + R"("})");
 
     const CampaignMessageStatus failed{kA, kB, CampaignMessageState::Failed, "bounced"};
     EXPECT_EQ(enc::encode_payload(failed),
@@ -210,8 +223,8 @@ TEST(RecordsCampaign, PayloadForms) {
     EXPECT_EQ(enc::encode_payload(CampaignRef{kB}), hex("AC 02"));
 
     expect_round_trip(nobody);
-    expect_round_trip(CampaignStarted{kB, ChannelKind::Email, "Offer", "Body", html, {kA, kB, kA},
-                                      0, 0, kA});
+    expect_round_trip(
+        CampaignStarted{kB, ChannelKind::Email, "Offer", "Body", html, {kA, kB, kA}, 0, 0, kA});
     expect_round_trip(failed);
     expect_round_trip(CampaignMessageStatus{kA, kA, CampaignMessageState::Skipped, std::nullopt});
     expect_round_trip(CampaignCreated{kA, "Spring", ChannelKind::Whatsapp, kB, kA, html});
@@ -228,8 +241,7 @@ TEST(RecordsCampaign, Refusals) {
     const Case cases[] = {
         {"channel index 3", enc::decode_payload<CampaignCreated>(hex("01 00 03 01 01 00")),
          "variant index 3 out of range (3 variants)"},
-        {"artifact index 2",
-         enc::decode_payload<CampaignCreated>(hex("01 00 00 01 01 01 01 02")),
+        {"artifact index 2", enc::decode_payload<CampaignCreated>(hex("01 00 00 01 01 01 01 02")),
          "variant index 2 out of range (2 variants)"},
         {"publication tag 2", enc::decode_payload<CampaignCreated>(hex("01 00 00 01 01 02")),
          "invalid option tag 2"},
@@ -242,14 +254,15 @@ TEST(RecordsCampaign, Refusals) {
     const auto inner_tag = enc::decode_payload<CampaignFields>(hex("00 00 00 00 01 02"));
     ASSERT_FALSE(inner_tag.has_value());
     EXPECT_EQ(inner_tag.error().message, "invalid option tag 2");
-    const auto status = enc::read_payload<CampaignMessageStatus>(kCampaignMessageStatusKind, 1,
-                                                                hex("01 01 04 00"));
+    const auto status =
+        enc::read_payload<CampaignMessageStatus>(kCampaignMessageStatusKind, 1, hex("01 01 04 00"));
     ASSERT_FALSE(status.has_value());
     EXPECT_EQ(status.error().message,
               "crm.campaign.message_status: variant index 4 out of range (4 variants)");
 
     expect_refused<CampaignPublication>({
-        {"artifact in upper camel case", R"({"publication_id":")" + kBText + R"(","artifact":"Html"})",
+        {"artifact in upper camel case",
+         R"({"publication_id":")" + kBText + R"(","artifact":"Html"})",
          "unknown variant `Html`, expected one of `pdf`, `html`"},
         {"artifact missing", R"({"publication_id":")" + kBText + R"("})",
          "missing field `artifact`"},

@@ -18,14 +18,16 @@ const types::Id kA(types::Uint128{1});
 const types::Id kB(types::Uint128{300});
 const std::string kAText = "00000000000000000000000001";
 
-enc::Bytes text(std::string_view s) { return enc::Bytes(s.begin(), s.end()); }
+enc::Bytes text(std::string_view s) {
+    return enc::Bytes(s.begin(), s.end());
+}
 
 AccountantExportV1 old_export() {
     return AccountantExportV1{kA, "2024-01", "2024-03", ExportFormat::Csv, {0xAB}, 300, {}, {}};
 }
 
-const enc::Bytes kOldBytes = concat({hex("01 07"), text("2024-01"), hex("07"), text("2024-03"),
-                                     hex("01 01 AB AC 02 00 00")});
+const enc::Bytes kOldBytes = concat(
+    {hex("01 07"), text("2024-01"), hex("07"), text("2024-03"), hex("01 01 AB AC 02 00 00")});
 
 TEST(RecordsAccountantExport, CompactFormAndColumns) {
     AccountantExport empty = upgrade_export(old_export());
@@ -36,26 +38,26 @@ TEST(RecordsAccountantExport, CompactFormAndColumns) {
     EXPECT_EQ(export_contents_json(empty.contents), "[]");
     EXPECT_EQ(export_months_json(empty.months), "[]");
 
-    const AccountantExport full{
-        kB,
-        "2023-07",
-        "2024-06",
-        ExportFormat::Xml,
-        {},
-        0,
-        {{"sales.csv", 12}, {"journal.csv", 4'294'967'295u}},
-        {{"2024-06", PeriodState::Closed, true, 2, 1, {0x01, 0x02}}},
-        ExportTarget::Xero,
-        ExportGranularity::PosDaily};
+    const AccountantExport full{kB,
+                                "2023-07",
+                                "2024-06",
+                                ExportFormat::Xml,
+                                {},
+                                0,
+                                {{"sales.csv", 12}, {"journal.csv", 4'294'967'295u}},
+                                {{"2024-06", PeriodState::Closed, true, 2, 1, {0x01, 0x02}}},
+                                ExportTarget::Xero,
+                                ExportGranularity::PosDaily};
     EXPECT_EQ(export_contents_json(full.contents),
               R"([{"name":"sales.csv","rows":12},{"name":"journal.csv","rows":4294967295}])");
     EXPECT_EQ(export_months_json(full.months),
               R"([{"period_key":"2024-06","state":"Closed","changed":true,"late":2,"issues":1,)"
               R"("digest":[1,2]}])");
     EXPECT_EQ(enc::to_json_text(empty),
-              R"({"id":")" + kAText + R"(","period_from":"2024-01","period_to":"2024-03",)"
-              R"("format":"Csv","blob":[171],"size":300,"contents":[],"months":[],)"
-              R"("target":"GenericCsv","granularity":"DailySummary"})");
+              R"({"id":")" + kAText +
+                  R"(","period_from":"2024-01","period_to":"2024-03",)"
+                  R"("format":"Csv","blob":[171],"size":300,"contents":[],"months":[],)"
+                  R"("target":"GenericCsv","granularity":"DailySummary"})");
     expect_round_trip(empty);
     expect_round_trip(full);
     expect_round_trip(ExportFile{"", 0});
@@ -77,7 +79,8 @@ TEST(RecordsAccountantExport, CompactFormAndColumns) {
         {export_granularity_column(ExportGranularity::DailySummary), "daily_summary"},
         {export_granularity_column(ExportGranularity::PosDaily), "pos_daily"},
     };
-    for (const Column& c : columns) EXPECT_EQ(c.got, c.expected);
+    for (const Column& c : columns)
+        EXPECT_EQ(c.got, c.expected);
 }
 
 TEST(RecordsAccountantExport, ReadsEachPayloadVersion) {
@@ -147,13 +150,15 @@ TEST(RecordsReportSchedule, CompactAndJsonForms) {
     const ReportSchedule s = weekdays();
     EXPECT_EQ(enc::encode_payload(s),
               concat({hex("01 13"), text("sales.daily_summary"), hex("25"), text(s.params_json),
-                      hex("02 0D"), text("+254700000001"), hex("05"), text("07:30"),
-                      hex("1F"), enc::Bytes(32, 0xAA), hex("01 80 D0 95 FF BC 31")}));
-    EXPECT_EQ(enc::to_json_text(s),
-              R"({"id":")" + kAText + R"(","report_id":"sales.daily_summary",)"
-              R"("params_json":"{ \"range\" : \"yesterday\",  \"x\":[1,2] }","channel":"whatsapp",)"
-              R"("recipient":"+254700000001","time_local":"07:30","days":31,"run_on_device_id":")" +
-                  repeat("aa", 32) + R"(","enabled":true,"active_from":1700000000000})");
+                      hex("02 0D"), text("+254700000001"), hex("05"), text("07:30"), hex("1F"),
+                      enc::Bytes(32, 0xAA), hex("01 80 D0 95 FF BC 31")}));
+    EXPECT_EQ(
+        enc::to_json_text(s),
+        R"({"id":")" + kAText +
+            R"(","report_id":"sales.daily_summary",)"
+            R"("params_json":"{ \"range\" : \"yesterday\",  \"x\":[1,2] }","channel":"whatsapp",)"
+            R"("recipient":"+254700000001","time_local":"07:30","days":31,"run_on_device_id":")" +
+            repeat("aa", 32) + R"(","enabled":true,"active_from":1700000000000})");
     // `days` is one raw byte, also above 127.
     ReportSchedule all_bits = s;
     all_bits.days = 0xFF;
@@ -209,10 +214,9 @@ TEST(RecordsReportSchedule, DueOnTheWeekdaysOfItsBits) {
         {0x1F, "2024-03-15", true},   // Friday
         {0x1F, "2024-03-16", false},  // Saturday
         {0x1F, "2024-03-17", false},  // Sunday
-        {0x7F, "2024-03-16", true},   {0x7F, "2024-03-17", true},
-        {0x40, "2024-03-17", true},   {0x40, "2024-03-18", false},
-        {0x00, "2024-03-13", false},  {0x80, "2024-03-11", false},
-        {0x80, "2024-03-17", false},  {0x04, "2024-03-13", true},  // Wednesday
+        {0x7F, "2024-03-16", true},  {0x7F, "2024-03-17", true},  {0x40, "2024-03-17", true},
+        {0x40, "2024-03-18", false}, {0x00, "2024-03-13", false}, {0x80, "2024-03-11", false},
+        {0x80, "2024-03-17", false}, {0x04, "2024-03-13", true},  // Wednesday
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.date) + " days " + std::to_string(c.days));

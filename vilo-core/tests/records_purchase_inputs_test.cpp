@@ -56,11 +56,10 @@ TEST(RecordsTaxBreakdown, ReceiptOfTwoLinesAtOneRate) {
     EXPECT_EQ(enc::to_json_text(unregistered), R"({"per_line":[0,0],"per_rate":[],"total":0})");
     EXPECT_EQ(enc::encode_payload(TaxBreakdown{}), hex("00 00 00"));
     // Two rates of one name stay two entries of one breakdown.
-    expect_round_trip(TaxBreakdown{
-        {types::Money(-1)},
-        {RateTotal{kA, "VAT", 160000, types::Money(1), types::Money(2)},
-         RateTotal{kB, "VAT", 80000, types::Money(3), types::Money(-4)}},
-        types::Money(-2)});
+    expect_round_trip(TaxBreakdown{{types::Money(-1)},
+                                   {RateTotal{kA, "VAT", 160000, types::Money(1), types::Money(2)},
+                                    RateTotal{kB, "VAT", 80000, types::Money(3), types::Money(-4)}},
+                                   types::Money(-2)});
 }
 
 TEST(RecordsTaxBreakdown, Refusals) {
@@ -81,8 +80,7 @@ TEST(RecordsTaxBreakdown, Refusals) {
          R"({"per_line":[],"per_rate":[{"rate_id":"x","name":"","rate":1,"taxable":1,"tax":0}],)"
          R"("total":0})",
          "invalid id"},
-        {"rate of four values",
-         R"({"per_line":[],"per_rate":[[)" + kA_ + R"(,"",1,1]],"total":0})",
+        {"rate of four values", R"({"per_line":[],"per_rate":[[)" + kA_ + R"(,"",1,1]],"total":0})",
          "invalid length 4, expected struct RateTotal with 5 elements"},
         {"total twice", R"({"per_line":[],"per_rate":[)" + rate + R"(],"total":0,"total":1})",
          "duplicate field `total`"},
@@ -94,14 +92,14 @@ const std::string kReturnLineKeys = R"("line_id":)" + kA_ + R"(,"item_id":)" + k
                                     R"(,"unit_factor":12000,"qty":2000,"unit_price":45000)";
 
 TEST(RecordsSupplierReturn, LineInput) {
-    const ReturnLineIn scanned{kA, kB, kA, 12000, types::Qty(2000), types::Money(45000),
+    const ReturnLineIn scanned{kA,          kB, kA, 12000, types::Qty(2000), types::Money(45000),
                                std::nullopt};
     EXPECT_EQ(enc::to_json_text(scanned), "{" + kReturnLineKeys + R"(,"grn_line_id":null})");
     EXPECT_EQ(enc::encode_payload(scanned), hex("01 AC 02 01 C0 BB 01 A0 1F 90 BF 05 00"));
-    expect_reads<ReturnLineIn>({"{" + kReturnLineKeys + "}",
-                                "{" + kReturnLineKeys + R"(,"grn_line_id":null})",
-                                " {" + kReturnLineKeys + R"(,"batch":{"no":"B1"}} )"},
-                               scanned);
+    expect_reads<ReturnLineIn>(
+        {"{" + kReturnLineKeys + "}", "{" + kReturnLineKeys + R"(,"grn_line_id":null})",
+         " {" + kReturnLineKeys + R"(,"batch":{"no":"B1"}} )"},
+        scanned);
     ReturnLineIn from_grn = scanned;
     from_grn.grn_line_id = kB;
     expect_round_trip(scanned);
@@ -123,8 +121,9 @@ TEST(RecordsSupplierReturn, LineInput) {
 }
 
 TEST(RecordsSupplierReturn, Header) {
-    const ReturnHeader refund{kA, 1'700'000'000'000, std::nullopt, std::nullopt,
-                              SupplierReturnReason::WrongItem, "", ReturnSettlement::Refund};
+    const ReturnHeader refund{
+        kA, 1'700'000'000'000,       std::nullopt, std::nullopt, SupplierReturnReason::WrongItem,
+        "", ReturnSettlement::Refund};
     EXPECT_EQ(enc::encode_payload(refund), hex("01 80 D0 95 FF BC 31 00 00 01 00 01"));
     const std::string json = R"({"supplier_id":)" + kA_ +
                              R"(,"doc_date":1700000000000,"source_grn_id":null,)"
@@ -138,8 +137,8 @@ TEST(RecordsSupplierReturn, Header) {
              R"("settlement":{"refund":null},"approved":true})",
          "[" + kA_ + R"(,1700000000000,null,null,"wrong_item","","refund"])"},
         refund);
-    const ReturnHeader against_bill{kB, 0, kA, kB, SupplierReturnReason::Other, "leaking",
-                                    ReturnSettlement::ReduceBalance};
+    const ReturnHeader against_bill{
+        kB, 0, kA, kB, SupplierReturnReason::Other, "leaking", ReturnSettlement::ReduceBalance};
     expect_round_trip(refund);
     expect_round_trip(against_bill);
 
@@ -149,15 +148,13 @@ TEST(RecordsSupplierReturn, Header) {
          head + R"("reason":"WrongItem","reason_text":"","settlement":"refund"})",
          "unknown variant `WrongItem`, expected one of `damaged`, `wrong_item`, `excess`, "
          "`expired`, `quality`, `other`"},
-        {"settlement unknown",
-         head + R"("reason":"other","reason_text":"","settlement":"cash"})",
+        {"settlement unknown", head + R"("reason":"other","reason_text":"","settlement":"cash"})",
          "unknown variant `cash`, expected one of `reduce_balance`, `refund`"},
         {"negative date",
          R"({"supplier_id":)" + kA_ +
              R"(,"doc_date":-1,"reason":"other","reason_text":"","settlement":"refund"})",
          "expected u64"},
-        {"reason_text null",
-         head + R"("reason":"other","reason_text":null,"settlement":"refund"})",
+        {"reason_text null", head + R"("reason":"other","reason_text":null,"settlement":"refund"})",
          "invalid type: null, expected a string"},
         {"settlement missing", head + R"("reason":"other","reason_text":""})",
          "missing field `settlement`"},
@@ -181,12 +178,12 @@ TEST(RecordsPurchaseLines, OrderAndReceivedLines) {
     expect_reads<PoLineIn>({"{" + kPoKeys + "}", "{" + kPoKeys + R"(,"tax_class_id":null})"}, po);
     expect_round_trip(po);
 
-    const GrnLineIn grn{kA, kB, kA, 12000, types::Qty(2000), types::Qty(0), types::Money(30000),
-                        std::nullopt, std::nullopt};
+    const GrnLineIn grn{
+        kA,           kB,          kA, 12000, types::Qty(2000), types::Qty(0), types::Money(30000),
+        std::nullopt, std::nullopt};
     EXPECT_EQ(enc::to_json_text(grn), "{" + kGrnKeys + R"(,"discount":null,"tax_class_id":null})");
     EXPECT_EQ(enc::encode_payload(grn), hex("01 AC 02 01 C0 BB 01 A0 1F 00 E0 D4 03 00 00"));
-    expect_reads<GrnLineIn>({"{" + kGrnKeys + "}", "{" + kGrnKeys + R"(,"batch_no":"B-1"})"},
-                            grn);
+    expect_reads<GrnLineIn>({"{" + kGrnKeys + "}", "{" + kGrnKeys + R"(,"batch_no":"B-1"})"}, grn);
     GrnLineIn rated = grn;
     rated.discount = line_discount::Rate{types::Rate(25000)};
     rated.tax_class_id = kB;
@@ -195,11 +192,11 @@ TEST(RecordsPurchaseLines, OrderAndReceivedLines) {
     expect_round_trip(rated);
 
     expect_refused<PoLineIn>({
-        {"item null", R"({"line_id":)" + kA_ + R"(,"item_id":null,"unit_id":)" + kA_ +
-                          R"(,"unit_factor":1000,"qty":1,"expected_cost":1})",
+        {"item null",
+         R"({"line_id":)" + kA_ + R"(,"item_id":null,"unit_id":)" + kA_ +
+             R"(,"unit_factor":1000,"qty":1,"expected_cost":1})",
          "invalid type: null, expected a string"},
-        {"expected_cost missing",
-         "{" + kPoKeys.substr(0, kPoKeys.find(",\"expected_cost\"")) + "}",
+        {"expected_cost missing", "{" + kPoKeys.substr(0, kPoKeys.find(",\"expected_cost\"")) + "}",
          "missing field `expected_cost`"},
         {"six values", "[" + kA_ + "," + kB_ + "," + kA_ + ",1000,1,1]",
          "invalid length 6, expected struct PoLineIn with 7 elements"},
@@ -219,8 +216,15 @@ TEST(RecordsPurchaseLines, OrderAndReceivedLines) {
 
 TEST(RecordsPurchaseLines, BaseQuantities) {
     auto grn_line = [](std::int64_t qty, std::int64_t free_qty, std::int64_t factor) {
-        return GrnLineIn{kA, kB, kA, factor, types::Qty(qty), types::Qty(free_qty),
-                         types::Money(1), std::nullopt, std::nullopt};
+        return GrnLineIn{kA,
+                         kB,
+                         kA,
+                         factor,
+                         types::Qty(qty),
+                         types::Qty(free_qty),
+                         types::Money(1),
+                         std::nullopt,
+                         std::nullopt};
     };
     auto po_line = [](std::int64_t qty, std::int64_t factor) {
         return PoLineIn{kA, kB, kA, factor, types::Qty(qty), types::Money(1), std::nullopt};
@@ -275,18 +279,28 @@ TEST(RecordsBillLineSnap, Forms) {
                                types::Money(5000),
                                types::Money(5000)};
     EXPECT_EQ(enc::to_json_text(freight),
-              R"({"line":)" + kFreeLine + R"(,"item_id":null,"description":"Freight",)"
-              R"("qty":1000,"unit_id":null,"unit_factor":1000,"unit_price":5000,"discount":0,)"
-              R"("tax_class_id":null,"tax":0,"amount":5000,"total":5000})");
+              R"({"line":)" + kFreeLine +
+                  R"(,"item_id":null,"description":"Freight",)"
+                  R"("qty":1000,"unit_id":null,"unit_factor":1000,"unit_price":5000,"discount":0,)"
+                  R"("tax_class_id":null,"tax":0,"amount":5000,"total":5000})");
     expect_reads<BillLineSnap>(
         {R"({"line":)" + kFreeLine + R"(,"description":"Freight",)" + kSnapTail + "}",
          R"({"line":)" + kFreeLine + R"(,"item_id":null,"description":"Freight","unit_id":null,)" +
              kSnapTail + R"(,"match":{"ok":true}})"},
         freight);
 
-    const BillLineSnap received{bill_line_in::FromGrn{kA, kB}, kB, "Tea", types::Qty(24000),
-                                kA, 12000, types::Money(30000), types::Money(-1),
-                                kB, types::Money(4800), types::Money(30000), types::Money(34800)};
+    const BillLineSnap received{bill_line_in::FromGrn{kA, kB},
+                                kB,
+                                "Tea",
+                                types::Qty(24000),
+                                kA,
+                                12000,
+                                types::Money(30000),
+                                types::Money(-1),
+                                kB,
+                                types::Money(4800),
+                                types::Money(30000),
+                                types::Money(34800)};
     expect_round_trip(freight);
     expect_round_trip(received);
 

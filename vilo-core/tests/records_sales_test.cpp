@@ -25,7 +25,9 @@ const std::string kBText = "0000000000000000000000009C";
 const std::string kA_ = "\"" + kAText + "\"";
 const std::string kB_ = "\"" + kBText + "\"";
 
-enc::Bytes text(std::string_view s) { return enc::Bytes(s.begin(), s.end()); }
+enc::Bytes text(std::string_view s) {
+    return enc::Bytes(s.begin(), s.end());
+}
 
 SalesLineIn tea_line() {
     return SalesLineIn{kA,
@@ -56,10 +58,10 @@ const std::string kTeaJson =
 
 TEST(RecordsSalesLineIn, Forms) {
     const SalesLineIn line = tea_line();
-    EXPECT_EQ(enc::encode_payload(line),
-              concat({hex("01 01 AC 02 03"), text("Tea"), hex("A0 1F 01 01 C0 BB 01 03"),
-                      text("box"), hex("E0 A7 12 01 01 A0 8D 06 00 00 00 01 00 00"),
-                      hex("01 AC 02 AC 02 FF")}));
+    EXPECT_EQ(
+        enc::encode_payload(line),
+        concat({hex("01 01 AC 02 03"), text("Tea"), hex("A0 1F 01 01 C0 BB 01 03"), text("box"),
+                hex("E0 A7 12 01 01 A0 8D 06 00 00 00 01 00 00"), hex("01 AC 02 AC 02 FF")}));
     EXPECT_EQ(enc::to_json_text(line), kTeaJson);
     expect_round_trip(line);
 
@@ -70,34 +72,23 @@ TEST(RecordsSalesLineIn, Forms) {
     credited.disposition = CreditDisposition::WriteOff;
     credited.catalogue_price.reset();
     expect_round_trip(credited);
-    EXPECT_EQ(enc::encode_payload(std::optional<LineDiscount>(line_discount::Amount{types::Money(-1)})),
-              hex("01 00 01"));
+    EXPECT_EQ(
+        enc::encode_payload(std::optional<LineDiscount>(line_discount::Amount{types::Money(-1)})),
+        hex("01 00 01"));
 
     // The positional form of the same sixteen values.
     const std::string array = "[" + kA_ + "," + kB_ + R"(,"Tea",2000,)" + kA_ +
                               R"(,12000,"box",150000,{"Rate":50000},null,false,null,true,null,)"
-                              R"(null,{"publication_id":)" + kB_ +
-                              R"(,"row_index":300,"unit_index":255}])";
+                              R"(null,{"publication_id":)" +
+                              kB_ + R"(,"row_index":300,"unit_index":255}])";
     expect_reads<SalesLineIn>({array, " \n" + kTeaJson + "\t\r\n"}, line);
 }
 
 TEST(RecordsSalesLineIn, StoredLinesWithOptionalKeysLeftOut) {
-    const SalesLineIn free_text{kA,
-                                std::nullopt,
-                                "Delivery",
-                                types::Qty(1000),
-                                std::nullopt,
-                                1000,
-                                "",
-                                types::Money(50000),
-                                std::nullopt,
-                                std::nullopt,
-                                true,
-                                std::nullopt,
-                                false,
-                                std::nullopt,
-                                std::nullopt,
-                                std::nullopt};
+    const SalesLineIn free_text{kA,           std::nullopt, "Delivery",   types::Qty(1000),
+                                std::nullopt, 1000,         "",           types::Money(50000),
+                                std::nullopt, std::nullopt, true,         std::nullopt,
+                                false,        std::nullopt, std::nullopt, std::nullopt};
     const std::string required = R"("line_id":)" + kA_ +
                                  R"(,"description":"Delivery","qty":1000,"unit_factor":1000,)"
                                  R"("unit_text":"","unit_price":50000,"is_service":true,)"
@@ -122,9 +113,10 @@ TEST(RecordsSalesLineIn, StoredLinesWithOptionalKeysLeftOut) {
         {"description twice", "{" + required + R"(,"description":"x"})",
          "duplicate field `description`"},
         {"description holding null",
-         R"({"line_id":)" + kA_ + R"(,"description":null,"qty":1000,"unit_factor":1000,)"
-                                  R"("unit_text":"","unit_price":1,"is_service":true,)"
-                                  R"("price_overridden":false})",
+         R"({"line_id":)" + kA_ +
+             R"(,"description":null,"qty":1000,"unit_factor":1000,)"
+             R"("unit_text":"","unit_price":1,"is_service":true,)"
+             R"("price_overridden":false})",
          "invalid type: null, expected a string"},
         {"first missing key named", R"({"line_id":)" + kA_ + R"(,"qty":1})",
          "missing field `description`"},
@@ -143,9 +135,10 @@ TEST(RecordsSalesLineIn, StoredLinesWithOptionalKeysLeftOut) {
         {"seventeen values",
          "[" + kA_ + R"(,null,"x",1,null,1000,"",1,null,null,false,null,false,null,null,null,1])",
          "fewer elements in array"},
-        {"fractional quantity", "{" + required.substr(0, required.find("\"qty\"")) +
-                                    R"("qty":1.5,"unit_factor":1000,"unit_text":"",)"
-                                    R"("unit_price":1,"is_service":true,"price_overridden":false})",
+        {"fractional quantity",
+         "{" + required.substr(0, required.find("\"qty\"")) +
+             R"("qty":1.5,"unit_factor":1000,"unit_text":"",)"
+             R"("unit_price":1,"is_service":true,"price_overridden":false})",
          "floating point"},
     });
     const auto trailing = enc::from_json_text<SalesLineIn>("{" + required + "} x");
@@ -158,8 +151,7 @@ TEST(RecordsSalesDocExtra, ReadsItsFourKeysAmongOthers) {
          R"({"one_off":null,"credit":null,"reference":"","terms_text":""})", "[]"},
         sales_doc::Extra{});
 
-    const sales_doc::Extra walk_in{OneOff{"Amina", "0712 000000"}, "PO-7", "Net 30",
-                                   std::nullopt};
+    const sales_doc::Extra walk_in{OneOff{"Amina", "0712 000000"}, "PO-7", "Net 30", std::nullopt};
     expect_reads<sales_doc::Extra>(
         {R"({"one_off":{"name":"Amina","phone":"0712 000000","note":1},"reference":"PO-7",)"
          R"("terms_text":"Net 30","header":{"x":1}})",
@@ -194,8 +186,7 @@ TEST(RecordsSalesDocExtra, ReadsItsFourKeysAmongOthers) {
          "invalid length 1, expected struct OneOff with 2 elements"},
         {"credit of one value", R"({"credit":[)" + kA_ + "]}",
          "invalid length 1, expected struct CreditHeader with 2 elements"},
-        {"reference twice", R"({"reference":"a","reference":"b"})",
-         "duplicate field `reference`"},
+        {"reference twice", R"({"reference":"a","reference":"b"})", "duplicate field `reference`"},
     });
 }
 
@@ -234,21 +225,26 @@ TEST(RecordsQuotation, NumberAllocAndQuotationBytes) {
     // Without a number the allocation is the single byte 0; an empty header is eleven bytes 0.
     const QuotationSent unnumbered{kA, std::nullopt, SalesDocHeader{}, {}, DocTotals{}};
     EXPECT_EQ(enc::encode_payload(unnumbered), concat({hex("01"), enc::Bytes(17, 0x00)}));
-    EXPECT_EQ(enc::to_json_text(unnumbered),
-              R"({"id":)" + kA_ + R"(,"alloc":null,"header":{"party_id":null,"one_off":null,)"
-              R"("doc_date":0,"valid_until":null,"due_date":null,"price_list_id":null,)"
-              R"("salesperson_id":null,"reference":"","terms_text":"","notes":"","credit":null},)"
-              R"("lines":[],"totals":{"subtotal":0,"discount_total":0,"tax_total":0,"total":0}})");
+    EXPECT_EQ(
+        enc::to_json_text(unnumbered),
+        R"({"id":)" + kA_ +
+            R"(,"alloc":null,"header":{"party_id":null,"one_off":null,)"
+            R"("doc_date":0,"valid_until":null,"due_date":null,"price_list_id":null,)"
+            R"("salesperson_id":null,"reference":"","terms_text":"","notes":"","credit":null},)"
+            R"("lines":[],"totals":{"subtotal":0,"discount_total":0,"tax_total":0,"total":0}})");
 
-    const QuotationSent numbered{kB, alloc, full_header(), {priced(tea_line())},
+    const QuotationSent numbered{kB,
+                                 alloc,
+                                 full_header(),
+                                 {priced(tea_line())},
                                  DocTotals{types::Money(300000), types::Money(15000),
                                            types::Money(45600), types::Money(330600)}};
     const enc::Bytes numbered_bytes = *enc::encode_payload(numbered);
     EXPECT_EQ(enc::Bytes(numbered_bytes.begin(), numbered_bytes.begin() + 3), hex("AC 02 01"));
     expect_round_trip(unnumbered);
     expect_round_trip(numbered);
-    expect_round_trip(QuotationRevised{kB, kA, kA, full_header(),
-                                       {priced(tea_line()), priced(tea_line())}, DocTotals{}});
+    expect_round_trip(QuotationRevised{
+        kB, kA, kA, full_header(), {priced(tea_line()), priced(tea_line())}, DocTotals{}});
 
     const QuotationLost lost{kA, QuotationLostReason::Competitor, "too dear"};
     EXPECT_EQ(enc::encode_payload(lost), concat({hex("01 02 08"), text("too dear")}));
@@ -269,7 +265,9 @@ TEST(RecordsQuotation, Refusals) {
         QuotationSent{kA, std::nullopt, full_header(), {priced(tea_line())}, DocTotals{}});
     enc::Bytes alloc_two = sent;
     alloc_two[1] = 2;
-    const auto cut = [&](std::size_t size) { return enc::Bytes(sent.begin(), sent.begin() + size); };
+    const auto cut = [&](std::size_t size) {
+        return enc::Bytes(sent.begin(), sent.begin() + size);
+    };
     const std::size_t header_end = 2 + enc::encode_payload(full_header())->size();
     struct Case {
         std::string name;
@@ -332,7 +330,8 @@ TEST(RecordsHeldLine, Forms) {
                                    R"(,"factor_milli":1000,"qty":-1500,"unit_price":6500,)"
                                    R"("price_overridden":false)";
     expect_reads<std::vector<HeldLine>>(
-        {"[{" + plain_keys + "}]", "[{" + plain_keys + R"(,"override_reason":null,"discount":null}])",
+        {"[{" + plain_keys + "}]",
+         "[{" + plain_keys + R"(,"override_reason":null,"discount":null}])",
          " [{" + plain_keys + R"(,"kitchen_note":"no sugar"}] )"},
         std::vector<HeldLine>{plain});
     expect_reads<std::vector<HeldLine>>({"[]", " [ ] "}, std::vector<HeldLine>{});
@@ -354,8 +353,7 @@ TEST(RecordsHeldLine, Forms) {
          "invalid type: unit variant, expected newtype variant"},
         {"qty twice", "[{" + plain_keys + R"(,"qty":1}])", "duplicate field `qty`"},
         {"description null in the second line",
-         "[{" + plain_keys + "},{" +
-             plain_keys.substr(0, plain_keys.find("\"description\"")) +
+         "[{" + plain_keys + "},{" + plain_keys.substr(0, plain_keys.find("\"description\"")) +
              R"("description":null,"unit_id":)" + kA_ +
              R"(,"factor_milli":1000,"qty":1,"unit_price":1,"price_overridden":false}])",
          "invalid type: null, expected a string"},
@@ -364,14 +362,14 @@ TEST(RecordsHeldLine, Forms) {
     });
 
     // Nothing checks that line ids are unique.
-    const auto twice = enc::from_json_text<std::vector<HeldLine>>("[{" + plain_keys + "},{" +
-                                                                  plain_keys + "}]");
+    const auto twice =
+        enc::from_json_text<std::vector<HeldLine>>("[{" + plain_keys + "},{" + plain_keys + "}]");
     ASSERT_TRUE(twice.has_value());
     EXPECT_EQ(twice->size(), 2u);
 
     expect_reads<std::optional<LineDiscount>>({"null", " null "}, std::nullopt);
-    expect_reads<std::optional<LineDiscount>>({R"({"Amount":500})"},
-                                              LineDiscount{line_discount::Amount{types::Money(500)}});
+    expect_reads<std::optional<LineDiscount>>(
+        {R"({"Amount":500})"}, LineDiscount{line_discount::Amount{types::Money(500)}});
     expect_refused<std::optional<LineDiscount>>({
         {"bare Rate", R"("Rate")", "invalid type: unit variant, expected newtype variant"},
         {"two keys", R"({"Rate":1,"Amount":2})", "expected a map with a single key"},
@@ -382,9 +380,9 @@ TEST(RecordsSalesDoc, HeaderAndPricedLineRoundTrips) {
     expect_round_trip(full_header());
     expect_round_trip(SalesDocHeader{});
     expect_round_trip(priced(tea_line()));
-    const enc::Bytes header = *enc::encode_payload(SalesDocHeader{
-        std::nullopt, std::nullopt, 300, 0, std::nullopt, std::nullopt, kA, "", "", "",
-        std::nullopt});
+    const enc::Bytes header =
+        *enc::encode_payload(SalesDocHeader{std::nullopt, std::nullopt, 300, 0, std::nullopt,
+                                            std::nullopt, kA, "", "", "", std::nullopt});
     EXPECT_EQ(header, hex("00 00 AC 02 01 00 00 00 01 01 00 00 00 00"));
 }
 

@@ -28,9 +28,9 @@ std::string hex_of(const types::Id::Bytes& bytes) {
 
 // The first 16 bytes b3sum gives over the id's bytes followed by the label, in hex.
 std::string b3sum_head(const types::Id& id, const std::string& label) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "vilo-derive-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    std::string pattern = (std::filesystem::temp_directory_path() / "vilo-derive-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("mkdtemp failed");
     const std::filesystem::path dir = pattern;
     const std::filesystem::path file = dir / "input";
     {
@@ -42,7 +42,8 @@ std::string b3sum_head(const types::Id& id, const std::string& label) {
     const std::string command =
         "b3sum --no-names --num-threads 1 --length 16 '" + file.string() + "' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) throw std::runtime_error("cannot run b3sum");
+    if (pipe == nullptr)
+        throw std::runtime_error("cannot run b3sum");
     std::string output;
     std::array<char, 256> buffer;
     while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
@@ -50,8 +51,10 @@ std::string b3sum_head(const types::Id& id, const std::string& label) {
     }
     const int status = pclose(pipe);
     std::filesystem::remove_all(dir);
-    if (status != 0) throw std::runtime_error("b3sum failed: " + output);
-    while (!output.empty() && (output.back() == '\n' || output.back() == '\r')) output.pop_back();
+    if (status != 0)
+        throw std::runtime_error("b3sum failed: " + output);
+    while (!output.empty() && (output.back() == '\n' || output.back() == '\r'))
+        output.pop_back();
     return output;
 }
 
@@ -63,9 +66,9 @@ TEST(StockDeriveId, MatchesB3sumOverTheIdBytesAndTheLabel) {
         std::string label;
     };
     const Case cases[] = {
-        {ulid, "cancel"}, {ulid, "cn-cancel"}, {ulid, "dn"}, {ulid, ""},
-        {types::Id(), "cancel"}, {types::Id(types::Uint128{1}), "grn"}, {top, "cancel"},
-        {ulid, "caf\xC3\xA9"},
+        {ulid, "cancel"}, {ulid, "cn-cancel"},     {ulid, "dn"},
+        {ulid, ""},       {types::Id(), "cancel"}, {types::Id(types::Uint128{1}), "grn"},
+        {top, "cancel"},  {ulid, "caf\xC3\xA9"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id.text() + " / " + c.label);
@@ -149,7 +152,8 @@ TEST(StockReversal, MovementTypeColumnValues) {
         {MovementType::TransferOut, "transfer_out"},
         {MovementType::Opening, "opening"},
     };
-    for (const auto& [type, text] : cases) EXPECT_EQ(movement_type_column(type), text);
+    for (const auto& [type, text] : cases)
+        EXPECT_EQ(movement_type_column(type), text);
 }
 
 }  // namespace
