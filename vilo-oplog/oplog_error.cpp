@@ -2,7 +2,7 @@
 
 #include "vilo-oplog/oplog_error.h"
 
-#include <cstdio>
+#include "vilo-types/debug_text.h"
 
 #include <fmt/format.h>
 
@@ -10,44 +10,8 @@ namespace vilo::oplog {
 
 namespace {
 
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-
-// Quoted, with quotes, backslashes and control characters escaped, so a log
-// line shows the text exactly.
-void append_quoted(std::string& out, std::string_view text) {
-    out += '"';
-    for (char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned char>(c));
-                    out += buf;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
-}
+using types::append_debug_quoted;
+using types::Overloaded;
 
 }  // namespace
 
@@ -71,7 +35,7 @@ std::string_view kind_name(OplogError::Kind kind) {
 
 std::string debug_string(const store::SqliteError& error) {
     std::string out = fmt::format("SqliteError {{ code: {}, message: ", error.code);
-    append_quoted(out, error.message);
+    append_debug_quoted(out, error.message);
     out += " }";
     return out;
 }
@@ -101,7 +65,7 @@ std::string OplogError::debug() const {
                    [](const HlcDeviceMismatch&) {},
                    [&](const Encoding& e) {
                        out += '(';
-                       append_quoted(out, e.message);
+                       append_debug_quoted(out, e.message);
                        out += ')';
                    },
                    [&](const Sqlite& e) { out += '(' + debug_string(e.error) + ')'; },

@@ -2,7 +2,7 @@
 
 #include "vilo-types/value_error.h"
 
-#include <cstdio>
+#include "vilo-types/debug_text.h"
 
 namespace vilo::types {
 namespace {
@@ -27,39 +27,6 @@ std::string_view prefix(ValueError::Kind kind) {
     return "";
 }
 
-// A payload text in the debug form: quoted, with quotes, backslashes and
-// control characters escaped so a log line shows exactly what was refused.
-void append_quoted(std::string& out, std::string_view text) {
-    out += '"';
-    for (char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned char>(c));
-                    out += buf;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
-}
 
 }  // namespace
 
@@ -108,14 +75,14 @@ std::string ValueError::debug() const {
             break;
         case Kind::CurrencyMismatch:
             out += '(';
-            append_quoted(out, text_);
+            append_debug_quoted(out, text_);
             out += ", ";
-            append_quoted(out, other_);
+            append_debug_quoted(out, other_);
             out += ')';
             break;
         default:
             out += '(';
-            append_quoted(out, text_);
+            append_debug_quoted(out, text_);
             out += ')';
     }
     return out;

@@ -2,7 +2,7 @@
 
 #include "vilo-core/engine/core_error.h"
 
-#include <cstdio>
+#include "vilo-types/debug_text.h"
 
 #include <fmt/format.h>
 
@@ -10,45 +10,9 @@ namespace vilo::core::engine {
 
 namespace {
 
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
+using types::debug_quoted;
+using types::Overloaded;
 
-// Quoted, with quotes, backslashes and control characters escaped, so a log
-// line shows the text exactly.
-std::string quoted(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned char>(c));
-                    out += buf;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
-    return out;
-}
 
 std::string debug_optional_id(const std::optional<types::Id>& id) {
     return id ? "Some(" + types::debug_string(*id) + ")" : "None";
@@ -60,7 +24,7 @@ std::string debug_optional_int(const std::optional<std::int64_t>& v) {
 
 std::string debug_hit(const cus::DuplicateHit& hit) {
     return fmt::format("DuplicateHit {{ id: {}, code: {}, phone: {}, balance: {}, reason: {} }}",
-                       types::debug_string(hit.id), quoted(hit.code), quoted(hit.phone),
+                       types::debug_string(hit.id), debug_quoted(hit.code), debug_quoted(hit.phone),
                        hit.balance.raw(), cus::reason_name(hit.reason));
 }
 
@@ -163,9 +127,9 @@ std::string CoreError::debug() const {
     const std::string name(kind_name(kind()));
     return std::visit(
         Overloaded{
-            [&](const Forbidden& e) { return name + "(" + quoted(e.permission) + ")"; },
-            [&](const Validation& e) { return name + "(" + quoted(e.text) + ")"; },
-            [&](const NotFound& e) { return name + "(" + quoted(e.what) + ")"; },
+            [&](const Forbidden& e) { return name + "(" + debug_quoted(e.permission) + ")"; },
+            [&](const Validation& e) { return name + "(" + debug_quoted(e.text) + ")"; },
+            [&](const NotFound& e) { return name + "(" + debug_quoted(e.what) + ")"; },
             [&](const WrongSecret& e) {
                 return fmt::format("{} {{ remaining: {} }}", name, e.remaining);
             },
@@ -178,7 +142,7 @@ std::string CoreError::debug() const {
             [&](const InexactUnitConversion&) { return name; },
             [&](const NeedsOverride& e) {
                 return fmt::format("{} {{ permission: {}, limit: {} }}", name,
-                                   quoted(e.permission), debug_optional_int(e.limit));
+                                   debug_quoted(e.permission), debug_optional_int(e.limit));
             },
             [&](const NoOpenShift&) { return name; },
             [&](const InsufficientStock& e) {
@@ -189,14 +153,14 @@ std::string CoreError::debug() const {
                 return fmt::format("{} {{ difference: {} }}", name, e.difference.raw());
             },
             [&](const PeriodClosed& e) {
-                return fmt::format("{} {{ period: {} }}", name, quoted(e.period));
+                return fmt::format("{} {{ period: {} }}", name, debug_quoted(e.period));
             },
             [&](const NotEditable&) { return name; },
             [&](const TooManyRows& e) {
                 return fmt::format("{} {{ count: {} }}", name, e.count);
             },
-            [&](const Store& e) { return name + "(" + quoted(e.text) + ")"; },
-            [&](const Encoding& e) { return name + "(" + quoted(e.message) + ")"; },
+            [&](const Store& e) { return name + "(" + debug_quoted(e.text) + ")"; },
+            [&](const Encoding& e) { return name + "(" + debug_quoted(e.message) + ")"; },
             [&](const PossibleDuplicates& e) {
                 std::string out = name + "([";
                 for (std::size_t i = 0; i < e.hits.size(); ++i) {

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -12,6 +9,7 @@
 
 #include "vilo-core/stock/derive_id.h"
 #include "vilo-core/stock/stock_reversal.h"
+#include "vilo-types/tests/test_tools.h"
 
 namespace vilo::core::stock {
 namespace {
@@ -28,10 +26,7 @@ std::string hex_of(const types::Id::Bytes& bytes) {
 
 // The first 16 bytes b3sum gives over the id's bytes followed by the label, in hex.
 std::string b3sum_head(const types::Id& id, const std::string& label) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vilo-derive-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("mkdtemp failed");
-    const std::filesystem::path dir = pattern;
+    const test_tools::TempDir dir;
     const std::filesystem::path file = dir / "input";
     {
         std::ofstream out(file, std::ios::binary);
@@ -39,20 +34,11 @@ std::string b3sum_head(const types::Id& id, const std::string& label) {
         out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         out.write(label.data(), static_cast<std::streamsize>(label.size()));
     }
-    const std::string command =
-        "b3sum --no-names --num-threads 1 --length 16 '" + file.string() + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        throw std::runtime_error("cannot run b3sum");
-    std::string output;
-    std::array<char, 256> buffer;
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
-        output.append(buffer.data(), n);
-    }
-    const int status = pclose(pipe);
-    std::filesystem::remove_all(dir);
-    if (status != 0)
-        throw std::runtime_error("b3sum failed: " + output);
+    auto run = test_tools::run_command("b3sum --no-names --num-threads 1 --length 16 '" +
+                                       file.string() + "'");
+    if (run.exit_code != 0)
+        throw std::runtime_error("b3sum failed: " + run.output);
+    std::string output = std::move(run.output);
     while (!output.empty() && (output.back() == '\n' || output.back() == '\r'))
         output.pop_back();
     return output;

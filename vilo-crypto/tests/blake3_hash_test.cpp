@@ -4,14 +4,12 @@
 #include "vilo-crypto/blake3_hash.h"
 
 #include "hex.h"
+#include "vilo-types/tests/test_tools.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,17 +38,8 @@ constexpr auto vector_lengths = std::to_array<std::size_t>({
 
 constexpr std::size_t xof_length = 131;
 
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vilo-b3-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        path = pattern;
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-};
+using test_tools::run_command;
+using test_tools::TempDir;
 
 // The first `xof_length` output bytes b3sum gives for each length, in order.
 std::vector<std::string> b3sum_outputs() {
@@ -58,27 +47,16 @@ std::vector<std::string> b3sum_outputs() {
     std::string command = "b3sum --no-names --num-threads 1 --length " +
                           std::to_string(xof_length);
     for (std::size_t i = 0; i < vector_lengths.size(); ++i) {
-        auto file = dir.path / ("input-" + std::to_string(i));
-        auto input = vector_input(vector_lengths[i]);
-        std::ofstream(file, std::ios::binary)
-            .write(reinterpret_cast<const char*>(input.data()),
-                   static_cast<std::streamsize>(input.size()));
+        auto file = dir / ("input-" + std::to_string(i));
+        test_tools::write_file(file, vector_input(vector_lengths[i]));
         command += " '" + file.string() + "'";
     }
-    command += " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        throw std::runtime_error("cannot run b3sum");
+    const auto run = run_command(command);
+    if (run.exit_code != 0) {
+        throw std::runtime_error("b3sum failed (install it with scripts/install-deps): " +
+                                 run.output);
     }
-    std::string output;
-    std::array<char, 4096> buffer;
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
-        output.append(buffer.data(), n);
-    }
-    int status = pclose(pipe);
-    if (status != 0) {
-        throw std::runtime_error("b3sum failed (install it with scripts/install-deps): " + output);
-    }
+    const std::string& output = run.output;
     std::vector<std::string> lines;
     std::istringstream stream(output);
     for (std::string line; std::getline(stream, line);) {

@@ -4,10 +4,7 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -15,65 +12,19 @@
 #include <utility>
 #include <vector>
 
-#include <sys/wait.h>
-
 #include "vilo-oplog/envelope.h"
 #include "vilo-oplog/oplog_store.h"
 #include "vilo-oplog/signing_key.h"
 #include "vilo-store/connection.h"
 #include "vilo-store/migrations.h"
+#include "vilo-types/tests/test_tools.h"
 
 namespace vilo::oplog::testing {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vilo-oplog-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        path_ = pattern;
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
-
-inline void write_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
-
-struct CommandResult {
-    int exit_code = -1;
-    std::string output;
-};
-
-// Runs a shell command, capturing its standard output and error together.
-inline CommandResult run_command(const std::string& command) {
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        throw std::runtime_error("cannot run: " + command);
-    }
-    CommandResult result;
-    std::array<char, 4096> buffer;
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
-        result.output.append(buffer.data(), n);
-    }
-    const int status = pclose(pipe);
-    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using test_tools::CommandResult;
+using test_tools::run_command;
+using test_tools::TempDir;
+using test_tools::write_file;
 
 inline SigningKey key_from_byte(std::uint8_t fill) {
     std::array<std::uint8_t, kSeedBytes> seed;

@@ -11,12 +11,12 @@
 #include <optional>
 #include <string>
 
-#include "vilo-store/tests/temp_dir.h"
+#include "vilo-types/tests/test_tools.h"
 
 namespace vilo::store {
 namespace {
 
-using testing::TempDir;
+using vilo::test_tools::TempDir;
 
 Connection must(std::expected<Connection, StoreError> opened) {
     if (!opened) {

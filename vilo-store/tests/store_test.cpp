@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "vilo-store/migrations.h"
-#include "vilo-store/tests/temp_dir.h"
+#include "vilo-types/tests/test_tools.h"
 
 namespace vilo::store {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::TempDir;
+using vilo::test_tools::TempDir;
 
 // An error type of a later layer: anything built from a StoreError.
 struct JobError {
@@ -345,19 +345,12 @@ TEST(Store, TheSqliteToolReadsAStoreFile) {
         }));
         ASSERT_EQ(applied.value(), 2u);
     }
-    const std::string command =
+    const auto run = test_tools::run_command(
         "sqlite3 -batch -readonly '" + file.string() +
         "' \"PRAGMA journal_mode; SELECT component || ':' || version || ':' || "
-        "typeof(applied_at) FROM schema_migrations ORDER BY component;\" 2>&1";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    std::array<char, 256> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-        output += buffer.data();
-    }
-    ASSERT_EQ(pclose(pipe), 0) << output;
-    EXPECT_EQ(output, "wal\ncore:2:integer\noplog:1:integer\n");
+        "typeof(applied_at) FROM schema_migrations ORDER BY component;\"");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(run.output, "wal\ncore:2:integer\noplog:1:integer\n");
 }
 
 }  // namespace

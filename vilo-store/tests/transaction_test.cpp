@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "vilo-store/tests/temp_dir.h"
+#include "vilo-types/tests/test_tools.h"
 
 namespace vilo::store {
 namespace {
@@ -74,7 +74,7 @@ TEST(Transaction, AFinishedGuardRefusesASecondEnd) {
 }
 
 TEST(Transaction, TheKindDecidesWhenTheWriteLockIsTaken) {
-    testing::TempDir dir;
+    test_tools::TempDir dir;
     const auto file = dir / "vilo.db";
     auto first = open_writer_connection(file).value();
     auto second = open_writer_connection(file).value();
