@@ -9,30 +9,12 @@
 
 #include "vilo-types/device_id.h"
 #include "vilo-types/encoding/codec.h"
+#include "vilo-types/tests/test_tools.h"
 
 namespace vilo::core::records::testing {
 
-inline types::encoding::Bytes hex(std::string_view text) {
-    types::encoding::Bytes out;
-    unsigned value = 0;
-    int digits = 0;
-    for (char c : text) {
-        if (c == ' ') continue;
-        value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
-        if (++digits == 2) {
-            out.push_back(static_cast<std::uint8_t>(value));
-            value = 0;
-            digits = 0;
-        }
-    }
-    return out;
-}
-
-inline types::encoding::Bytes concat(std::initializer_list<types::encoding::Bytes> parts) {
-    types::encoding::Bytes out;
-    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
+using test_tools::concat;
+using test_tools::hex;
 
 inline std::string repeat(std::string_view part, int times) {
     std::string out;

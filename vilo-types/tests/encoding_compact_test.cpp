@@ -8,37 +8,13 @@
 
 #include "vilo-types/encoding/codec.h"
 #include "vilo-types/tests/encoding_test_records.h"
+#include "vilo-types/tests/test_tools.h"
 
 namespace vilo::types::encoding::testing {
 namespace {
 
-Bytes hex(std::string_view text) {
-    Bytes out;
-    unsigned value = 0;
-    int digits = 0;
-    for (char c : text) {
-        if (c == ' ') continue;
-        value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
-        if (++digits == 2) {
-            out.push_back(static_cast<std::uint8_t>(value));
-            value = 0;
-            digits = 0;
-        }
-    }
-    return out;
-}
-
-Bytes concat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
-DeviceId device_of(std::uint8_t fill) {
-    DeviceId::Bytes raw;
-    raw.fill(fill);
-    return DeviceId(raw);
-}
+using test_tools::concat;
+using test_tools::hex;
 
 // One encoding case: the bytes a value encodes to, and whether they decode back to it.
 struct Case {
@@ -212,33 +188,6 @@ TEST(EncodingCompact, StrictReaderRefusesBadInput) {
             EXPECT_EQ(got.error().message, c.error);
         }
     }
-}
-
-Everything full_record() {
-    Everything e;
-    e.small = 250;
-    e.u16 = 65535;
-    e.u32 = 70000;
-    e.u64 = 1'700'000'000'000;
-    e.i64 = -42;
-    e.flag = true;
-    e.text = "na\xC3\xAFve \"q\"";
-    e.bytes = {0, 255, 7};
-    e.fixed = {1, 2, 3, 4};
-    e.note = "n";
-    e.change = std::optional<std::uint32_t>();
-    e.files = {{"a.csv", 3}, {"b.csv", 0}};
-    e.pair = {9, "p"};
-    e.color = Color::Green;
-    e.channel = Channel::Sms;
-    e.choice = Named{Id(Uint128{77}), std::nullopt};
-    e.id = id_from_parts(1'700'000'000'000, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
-    e.device = device_of(0x5A);
-    e.money = Money(-5000);
-    e.qty = Qty(1500);
-    e.rate = Rate(125000);
-    e.hlc = Hlc{1'700'000'000'000, 3, device_of(0x11)};
-    return e;
 }
 
 TEST(EncodingCompact, EveryCutOfARecordFails) {

@@ -9,36 +9,10 @@
 namespace vilo::types::encoding::testing {
 namespace {
 
-DeviceId device_of(std::uint8_t fill) {
-    DeviceId::Bytes raw;
-    raw.fill(fill);
-    return DeviceId(raw);
-}
-
-Everything full_record() {
-    Everything e;
-    e.small = 250;
-    e.u16 = 65535;
-    e.u32 = 70000;
-    e.u64 = 1'700'000'000'000;
-    e.i64 = -42;
-    e.flag = true;
+// The full record, with control characters in its text that JSON must escape.
+Everything full_record_with_escapes() {
+    Everything e = full_record();
     e.text = "na\xC3\xAFve \"q\"\n\x01";
-    e.bytes = {0, 255, 7};
-    e.fixed = {1, 2, 3, 4};
-    e.note = "n";
-    e.change = std::optional<std::uint32_t>();
-    e.files = {{"a.csv", 3}, {"b.csv", 0}};
-    e.pair = {9, "p"};
-    e.color = Color::Green;
-    e.channel = Channel::Sms;
-    e.choice = Named{Id(Uint128{77}), std::nullopt};
-    e.id = id_from_parts(1'700'000'000'000, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
-    e.device = device_of(0x5A);
-    e.money = Money(-5000);
-    e.qty = Qty(1500);
-    e.rate = Rate(125000);
-    e.hlc = Hlc{1'700'000'000'000, 3, device_of(0x11)};
     return e;
 }
 
@@ -63,7 +37,7 @@ std::string full_text() {
 }
 
 TEST(EncodingJson, WritesEveryFieldInDeclarationOrder) {
-    const Everything e = full_record();
+    const Everything e = full_record_with_escapes();
     const auto text = to_json_text(e);
     ASSERT_TRUE(text.has_value()) << text.error().message;
     EXPECT_EQ(*text, full_text());
@@ -77,12 +51,12 @@ TEST(EncodingJson, WritesEveryFieldInDeclarationOrder) {
 
 TEST(EncodingJson, RoundTripsThroughTextAndTree) {
     Everything sparse;  // absent optionals, empty lists, the first variants
-    Everything full = full_record();
+    Everything full = full_record_with_escapes();
     full.change.reset();
-    Everything other = full_record();
+    Everything other = full_record_with_escapes();
     other.choice = Amount{Money(-1)};
     other.change = std::optional<std::uint32_t>(4);
-    Everything rate = full_record();
+    Everything rate = full_record_with_escapes();
     rate.choice = Pct{10'000};
     rate.note.reset();
     rate.change = std::optional<std::uint32_t>(0);
@@ -93,7 +67,7 @@ TEST(EncodingJson, RoundTripsThroughTextAndTree) {
         EXPECT_EQ(from_json_value<Everything>(*to_json_value(e)), e);
     }
     // A doubly optional field reads back from JSON as absent, whether it was cleared or not.
-    Everything cleared = full_record();
+    Everything cleared = full_record_with_escapes();
     cleared.change = std::optional<std::uint32_t>();
     EXPECT_FALSE(from_json_text<Everything>(*to_json_text(cleared))->change.has_value());
     EXPECT_EQ(*to_json_text(sparse),

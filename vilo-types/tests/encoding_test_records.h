@@ -111,4 +111,38 @@ struct Note {
     VILO_RECORD(Note, id, text, color)
 };
 
+inline DeviceId device_of(std::uint8_t fill) {
+    DeviceId::Bytes raw;
+    raw.fill(fill);
+    return DeviceId(raw);
+}
+
+// A record with every field filled.
+inline Everything full_record() {
+    Everything e;
+    e.small = 250;
+    e.u16 = 65535;
+    e.u32 = 70000;
+    e.u64 = 1'700'000'000'000;
+    e.i64 = -42;
+    e.flag = true;
+    e.text = "na\xC3\xAFve \"q\"";
+    e.bytes = {0, 255, 7};
+    e.fixed = {1, 2, 3, 4};
+    e.note = "n";
+    e.change = std::optional<std::uint32_t>();
+    e.files = {{"a.csv", 3}, {"b.csv", 0}};
+    e.pair = {9, "p"};
+    e.color = Color::Green;
+    e.channel = Channel::Sms;
+    e.choice = Named{Id(Uint128{77}), std::nullopt};
+    e.id = id_from_parts(1'700'000'000'000, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    e.device = device_of(0x5A);
+    e.money = Money(-5000);
+    e.qty = Qty(1500);
+    e.rate = Rate(125000);
+    e.hlc = Hlc{1'700'000'000'000, 3, device_of(0x11)};
+    return e;
+}
+
 }  // namespace vilo::types::encoding::testing

@@ -1,6 +1,6 @@
 // Tools shared by the tests of every library: a scratch folder removed with everything in it
-// afterwards, writing a file of bytes, and running an outside tool (b3sum, openssl, sqlite3)
-// with its output captured.
+// afterwards, writing a file of bytes, bytes from hexadecimal text, and running an outside tool
+// (b3sum, openssl, sqlite3) with its output captured.
 #pragma once
 
 #include <array>
@@ -9,10 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include <sys/wait.h>
 
@@ -52,6 +55,29 @@ struct CommandResult {
     int exit_code = -1;
     std::string output;
 };
+
+// Bytes written in hexadecimal, spaces allowed between them ("8F 4E").
+inline std::vector<std::uint8_t> hex(std::string_view text) {
+    std::vector<std::uint8_t> out;
+    unsigned value = 0;
+    int digits = 0;
+    for (char c : text) {
+        if (c == ' ') continue;
+        value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+        if (++digits == 2) {
+            out.push_back(static_cast<std::uint8_t>(value));
+            value = 0;
+            digits = 0;
+        }
+    }
+    return out;
+}
+
+inline std::vector<std::uint8_t> concat(std::initializer_list<std::vector<std::uint8_t>> parts) {
+    std::vector<std::uint8_t> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
 
 // Runs a shell command, capturing its standard output and error together.
 inline CommandResult run_command(const std::string& command) {
