@@ -24,6 +24,11 @@ constexpr std::size_t kStatementCacheCapacity = 128;
 constexpr const char* kConnectionDefaults =
     "PRAGMA recursive_triggers=OFF; PRAGMA cache_size=-2000;";
 
+// Every received or replayed operation runs in its own savepoint; keeping the savepoints'
+// journal in memory rather than in a temporary file more than halves the cost of a received
+// batch or a rebuild. It holds only the pages of one open savepoint.
+constexpr const char* kWriterTempStore = "PRAGMA temp_store=MEMORY;";
+
 SqliteError connection_error(sqlite3* db, int rc) {
     if (db != nullptr && sqlite3_extended_errcode(db) == rc) {
         return SqliteError{rc, sqlite3_errmsg(db)};
@@ -193,6 +198,7 @@ std::expected<Connection, StoreError> open_writer_connection(const std::filesyst
     VILO_TRY(query_and_drop_row(connection, "PRAGMA journal_mode=WAL"));
     VILO_TRY(connection.exec("PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;"));
     VILO_TRY(connection.exec(kConnectionDefaults));
+    VILO_TRY(connection.exec(kWriterTempStore));
     return connection;
 }
 
@@ -210,6 +216,7 @@ std::expected<Connection, StoreError> open_in_memory_store() {
     VILO_TRY(connection.exec("PRAGMA page_size=4096;"));
     VILO_TRY(connection.exec("PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;"));
     VILO_TRY(connection.exec(kConnectionDefaults));
+    VILO_TRY(connection.exec(kWriterTempStore));
     return connection;
 }
 

@@ -52,10 +52,6 @@ std::expected<void, CoreError> replay_op(Engine& engine, store::Transaction& tx,
 }  // namespace
 
 std::expected<void, CoreError> migrate_engine(Engine& engine, store::Connection& connection) {
-    // Every received operation and every replayed one runs in its own savepoint; keeping
-    // the savepoints' journal in memory rather than in a temporary file more than halves
-    // the cost of a batch or a rebuild. It holds only the pages of one open savepoint.
-    VILO_TRY(connection.exec("PRAGMA temp_store = MEMORY"));
     if (auto migrated = store::run_component_migrations(connection, engine.registry().migrations());
         !migrated) {
         return std::unexpected(CoreError::store(migrated.error().message()));

@@ -159,28 +159,33 @@ std::expected<types::Id, CoreError> enqueue_outbound(store::Connection& db, std:
     return id;
 }
 
-std::expected<bool, CoreError> enqueue_outbound_once(store::Connection& db, const types::Id& id,
-                                                     std::string_view kind, const Json& payload,
-                                                     std::int64_t now) {
+namespace {
+
+// Stores a job under a caller-chosen id, once: a second call with the same id changes nothing
+// and answers false.
+std::expected<bool, CoreError> insert_job_once(store::Connection& db, const types::Id& id,
+                                               std::string_view kind, const Json& payload,
+                                               std::string_view status, std::int64_t now) {
     const auto text = VILO_TRY(payload_text(payload));
     VILO_TRY(
         db.execute("INSERT OR IGNORE INTO outbound_queue(id, kind, payload, status, "
-                   "attempts, next_attempt_at, created_at) VALUES (?1, ?2, ?3, 'queued', 0, "
-                   "?4, ?4)",
-                   id, kind, text, now));
+                   "attempts, next_attempt_at, created_at) VALUES (?1, ?2, ?3, ?4, 0, ?5, ?5)",
+                   id, kind, text, status, now));
     return db.changes() > 0;
+}
+
+}  // namespace
+
+std::expected<bool, CoreError> enqueue_outbound_once(store::Connection& db, const types::Id& id,
+                                                     std::string_view kind, const Json& payload,
+                                                     std::int64_t now) {
+    return insert_job_once(db, id, kind, payload, "queued", now);
 }
 
 std::expected<bool, CoreError> record_outbound_done(store::Connection& db, const types::Id& id,
                                                     std::string_view kind, const Json& payload,
                                                     std::int64_t now) {
-    const auto text = VILO_TRY(payload_text(payload));
-    VILO_TRY(
-        db.execute("INSERT OR IGNORE INTO outbound_queue(id, kind, payload, status, "
-                   "attempts, next_attempt_at, created_at) VALUES (?1, ?2, ?3, 'done', 0, "
-                   "?4, ?4)",
-                   id, kind, text, now));
-    return db.changes() > 0;
+    return insert_job_once(db, id, kind, payload, "done", now);
 }
 
 std::expected<bool, CoreError> update_outbound_payload(store::Connection& db, const types::Id& id,
