@@ -117,19 +117,9 @@ TEST(RecordsAccountantExport, ReadsEachPayloadVersion) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto got = read_accountant_export(c.version, c.bytes);
-        const auto described = describe_accountant_export(c.version, c.bytes);
-        if (c.expected) {
-            ASSERT_TRUE(got.has_value()) << got.error().message;
-            EXPECT_EQ(*got, *c.expected);
-            ASSERT_TRUE(described.has_value()) << described.error().message;
-            EXPECT_EQ(*described, *enc::to_json_value(*c.expected));
-        } else {
-            ASSERT_FALSE(got.has_value());
-            EXPECT_EQ(got.error().message, c.error);
-            ASSERT_FALSE(described.has_value());
-            EXPECT_EQ(described.error().message, c.error);
-        }
+        expect_versioned_read(read_accountant_export(c.version, c.bytes),
+                              describe_accountant_export(c.version, c.bytes), c.expected,
+                              c.error);
     }
 }
 

@@ -152,19 +152,8 @@ TEST(RecordsPriceList, CreatedByVersion) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto read = read_price_list_created(c.version, c.bytes);
-        const auto described = describe_price_list_created(c.version, c.bytes);
-        if (c.read) {
-            ASSERT_TRUE(read.has_value()) << read.error().message;
-            EXPECT_EQ(*read, *c.read);
-            ASSERT_TRUE(described.has_value());
-            EXPECT_EQ(*described, *enc::to_json_value(*c.read));
-        } else {
-            ASSERT_FALSE(read.has_value());
-            EXPECT_EQ(read.error().message, c.error);
-            ASSERT_FALSE(described.has_value());
-            EXPECT_EQ(described.error().message, c.error);
-        }
+        expect_versioned_read(read_price_list_created(c.version, c.bytes),
+                              describe_price_list_created(c.version, c.bytes), c.read, c.error);
     }
 }
 

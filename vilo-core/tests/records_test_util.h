@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,24 @@ void expect_round_trip(const T& value) {
     ASSERT_TRUE(tree.has_value()) << tree.error().message;
     EXPECT_EQ(tree->dump(), *text);
     EXPECT_EQ(enc::from_json_value<T>(*tree), value);
+}
+
+// A versioned reader and its describer agree: both give the expected record (the describer as
+// its JSON tree), or both refuse with the same text.
+template <class T, class Read, class Described>
+void expect_versioned_read(const Read& read, const Described& described,
+                           const std::optional<T>& expected, std::string_view error) {
+    if (expected) {
+        ASSERT_TRUE(read.has_value()) << read.error().message;
+        EXPECT_EQ(*read, *expected);
+        ASSERT_TRUE(described.has_value()) << described.error().message;
+        EXPECT_EQ(*described, *types::encoding::to_json_value(*expected));
+    } else {
+        ASSERT_FALSE(read.has_value());
+        EXPECT_EQ(read.error().message, error);
+        ASSERT_FALSE(described.has_value());
+        EXPECT_EQ(described.error().message, error);
+    }
 }
 
 }  // namespace vilo::core::records::testing
