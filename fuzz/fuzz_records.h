@@ -37,11 +37,14 @@
 #include "vilo-core/records/held_line.h"
 #include "vilo-core/records/identity_records.h"
 #include "vilo-core/records/item_request.h"
+#include "vilo-core/records/line_map_entry.h"
 #include "vilo-core/records/lost_reason.h"
 #include "vilo-core/records/pos_return_line.h"
 #include "vilo-core/records/sales_line_snap.h"
 #include "vilo-core/records/tax_records.h"
 #include "vilo-core/records/user_records.h"
+#include "vilo-core/records/role_records.h"
+#include "vilo-core/records/user_created.h"
 #include "vilo-core/records/accountant_export.h"
 #include "vilo-core/records/address.h"
 #include "vilo-core/records/bill_line_snap.h"
@@ -113,7 +116,10 @@ using Records = std::tuple<records::SessionSignedIn, records::SessionSignedOut,
                            std::vector<records::Skipped>, std::vector<records::PubUnit>,
                            records::Address, records::TaxBreakdown, records::ReturnLineIn,
                            records::ReturnHeader, records::PoLineIn, records::GrnLineIn,
-                           records::BillLineSnap>;
+                           records::BillLineSnap, records::UserCreated,
+                           records::UserCreatedV1, records::RoleCreated,
+                           records::RolePermissionSet, records::RoleRenamed,
+                           records::RoleDeactivated, std::vector<records::LineMapEntry>>;
 
 inline constexpr std::size_t kRecordCount = std::tuple_size_v<Records>;
 

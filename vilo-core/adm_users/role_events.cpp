@@ -10,10 +10,6 @@
 #include "vilo-types/encoding/codec.h"
 #include "vilo-types/try.h"
 
-VILO_ENCODING_INSTANTIATE(vilo::core::adm_users::RoleCreated)
-VILO_ENCODING_INSTANTIATE(vilo::core::adm_users::RolePermissionSet)
-VILO_ENCODING_INSTANTIATE(vilo::core::adm_users::RoleRenamed)
-VILO_ENCODING_INSTANTIATE(vilo::core::adm_users::RoleDeactivated)
 
 namespace vilo::core::adm_users {
 

@@ -17,36 +17,15 @@
 #include "vilo-core/engine/component_registry.h"
 #include "vilo-core/engine/op_kind.h"
 #include "vilo-core/engine/projection.h"
-#include "vilo-core/perm/perm_value.h"
-#include "vilo-types/encoding/record.h"
+#include "vilo-core/records/role_records.h"
 #include "vilo-types/id.h"
 
 namespace vilo::core::adm_users {
 
-struct RoleCreated {
-    types::Id role_id;
-    std::string name;
-    std::optional<types::Id> cloned_from;
-    VILO_RECORD(RoleCreated, role_id, name, cloned_from)
-};
-
-struct RolePermissionSet {
-    types::Id role_id;
-    std::string permission_key;
-    perm::PermValue value;
-    VILO_RECORD(RolePermissionSet, role_id, permission_key, value)
-};
-
-struct RoleRenamed {
-    types::Id role_id;
-    std::string name;
-    VILO_RECORD(RoleRenamed, role_id, name)
-};
-
-struct RoleDeactivated {
-    types::Id role_id;
-    VILO_RECORD(RoleDeactivated, role_id)
-};
+using records::RoleCreated;
+using records::RoleDeactivated;
+using records::RolePermissionSet;
+using records::RoleRenamed;
 
 extern const engine::OpKind kRoleCreatedKind;
 extern const engine::OpKind kRolePermissionSetKind;

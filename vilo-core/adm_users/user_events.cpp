@@ -8,8 +8,6 @@
 #include "vilo-types/encoding/codec.h"
 #include "vilo-types/try.h"
 
-VILO_ENCODING_INSTANTIATE(vilo::core::adm_users::UserCreated)
-VILO_ENCODING_INSTANTIATE(vilo::core::adm_users::UserCreatedV1)
 
 namespace vilo::core::adm_users {
 

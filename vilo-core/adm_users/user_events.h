@@ -15,41 +15,13 @@
 #include "vilo-core/engine/component_registry.h"
 #include "vilo-core/engine/op_kind.h"
 #include "vilo-core/engine/projection.h"
-#include "vilo-types/encoding/record.h"
+#include "vilo-core/records/user_created.h"
 #include "vilo-types/id.h"
 
 namespace vilo::core::adm_users {
 
-// The layout written by this program (schema version 2).
-struct UserCreated {
-    types::Id user_id;
-    std::string username;
-    std::string display_name;
-    std::string initials;
-    types::Id role_id;
-    std::string pin_hash;
-    std::optional<std::string> password_hash;
-    bool pin_must_change = false;
-    std::string language;
-    std::optional<std::uint16_t> auto_lock_min;
-    VILO_RECORD(UserCreated, user_id, username, display_name, initials, role_id, pin_hash,
-                password_hash, pin_must_change, language, auto_lock_min)
-};
-
-// Schema version 1: the same without `auto_lock_min`.
-struct UserCreatedV1 {
-    types::Id user_id;
-    std::string username;
-    std::string display_name;
-    std::string initials;
-    types::Id role_id;
-    std::string pin_hash;
-    std::optional<std::string> password_hash;
-    bool pin_must_change = false;
-    std::string language;
-    VILO_RECORD(UserCreatedV1, user_id, username, display_name, initials, role_id, pin_hash,
-                password_hash, pin_must_change, language)
-};
+using records::UserCreated;
+using records::UserCreatedV1;
 
 extern const engine::OpKind kUserCreatedKind;
 

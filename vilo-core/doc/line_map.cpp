@@ -18,6 +18,3 @@ std::expected<std::string, engine::CoreError> line_map_json(std::span<const Line
 }
 
 }  // namespace vilo::core::doc
-
-VILO_ENCODING_INSTANTIATE(vilo::core::doc::LineMapEntry)
-VILO_ENCODING_INSTANTIATE(std::vector<vilo::core::doc::LineMapEntry>)

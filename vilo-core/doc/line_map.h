@@ -12,21 +12,11 @@
 #include <string>
 
 #include "vilo-core/engine/core_error.h"
-#include "vilo-types/encoding/record.h"
-#include "vilo-types/id.h"
-#include "vilo-types/qty.h"
+#include "vilo-core/records/line_map_entry.h"
 
 namespace vilo::core::doc {
 
-struct LineMapEntry {
-    // A line of the `from_id` document.
-    types::Id source_line_id;
-    // A line of the `to_id` document.
-    types::Id target_line_id;
-    // In thousandths of the line's unit.
-    types::Qty qty;
-    VILO_RECORD(LineMapEntry, source_line_id, target_line_id, qty)
-};
+using records::LineMapEntry;
 
 // The stored JSON text of a line map.
 std::expected<std::string, engine::CoreError> line_map_json(std::span<const LineMapEntry> entries);
