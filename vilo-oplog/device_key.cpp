@@ -23,34 +23,10 @@ struct WipeOnExit {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // Decoded here rather than by a general parser so that no error value ever
 // holds a copy of the digits.
 bool decode_seed(std::string_view digits, crypto::Ed25519Seed& seed) {
-    if (digits.size() != 2 * kSeedBytes) {
-        return false;
-    }
-    for (std::size_t i = 0; i < kSeedBytes; ++i) {
-        const int high = hex_value(digits[2 * i]);
-        const int low = hex_value(digits[2 * i + 1]);
-        if (high < 0 || low < 0) {
-            return false;
-        }
-        seed.data()[i] = static_cast<std::uint8_t>(high * 16 + low);
-    }
-    return true;
+    return types::hex_decode(digits, std::span<std::uint8_t>(seed.data(), kSeedBytes));
 }
 
 }  // namespace

@@ -38,18 +38,25 @@ std::string hex_encode(std::span<const std::uint8_t> bytes) {
     return out;
 }
 
-std::expected<DeviceId::Bytes, ValueError> parse_hex32(std::string_view text) {
-    DeviceId::Bytes out{};
-    if (text.size() != 2 * out.size()) {
-        return std::unexpected(ValueError::invalid_id(std::string(text)));
+bool hex_decode(std::string_view digits, std::span<std::uint8_t> out) {
+    if (digits.size() != 2 * out.size()) {
+        return false;
     }
     for (std::size_t i = 0; i < out.size(); ++i) {
-        const int hi = hex_value(text[2 * i]);
-        const int lo = hex_value(text[2 * i + 1]);
+        const int hi = hex_value(digits[2 * i]);
+        const int lo = hex_value(digits[2 * i + 1]);
         if (hi < 0 || lo < 0) {
-            return std::unexpected(ValueError::invalid_id(std::string(text)));
+            return false;
         }
         out[i] = static_cast<std::uint8_t>(hi << 4 | lo);
+    }
+    return true;
+}
+
+std::expected<DeviceId::Bytes, ValueError> parse_hex32(std::string_view text) {
+    DeviceId::Bytes out{};
+    if (!hex_decode(text, out)) {
+        return std::unexpected(ValueError::invalid_id(std::string(text)));
     }
     return out;
 }

@@ -41,6 +41,11 @@ class DeviceId {
 // Lower-case hexadecimal, two digits per byte, in order.
 std::string hex_encode(std::span<const std::uint8_t> bytes);
 
+// Exactly two hexadecimal digits (either case) per byte of `out`, written into `out`. False,
+// with `out` partly written, for another length or any other character; no error value is
+// made, so secret digits are never copied into one.
+bool hex_decode(std::string_view digits, std::span<std::uint8_t> out);
+
 // Exactly 64 hexadecimal digits (either case) -> 32 bytes. Fails with
 // InvalidId carrying the input unchanged.
 std::expected<DeviceId::Bytes, ValueError> parse_hex32(std::string_view text);

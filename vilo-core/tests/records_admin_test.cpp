@@ -19,10 +19,6 @@ namespace {
 namespace enc = types::encoding;
 using ::testing::HasSubstr;
 
-const types::Id kA(types::Uint128{1});
-const types::Id kB(types::Uint128{300});
-const std::string kAText = "00000000000000000000000001";
-
 const std::string kNull13 = R"("name":null,"legal_name":null,"address_lines":null,"phones":null,)"
                             R"("email":null,"tax_ids_json":null,"country":null,"currency":null,)"
                             R"("locale":null,"time_zone":null,"fy_start_month":null,)"

@@ -15,8 +15,6 @@ namespace {
 
 namespace enc = types::encoding;
 
-const types::Id kA(types::Uint128{1});
-const types::Id kB(types::Uint128{300});
 const std::string kA_ = "\"00000000000000000000000001\"";
 const std::string kB_ = "\"0000000000000000000000009C\"";
 

@@ -14,10 +14,6 @@ namespace {
 
 namespace enc = types::encoding;
 
-const types::Id kA(types::Uint128{1});
-const types::Id kB(types::Uint128{300});
-const std::string kAText = "00000000000000000000000001";
-
 enc::Bytes text(std::string_view s) {
     return enc::Bytes(s.begin(), s.end());
 }

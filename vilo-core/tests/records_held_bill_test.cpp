@@ -19,11 +19,6 @@ using engine::CoreError;
 using pos::DiscountValue;
 using ::testing::HasSubstr;
 
-const types::Id kA(types::Uint128{1});
-const types::Id kB(types::Uint128{300});
-const std::string kAText = "00000000000000000000000001";
-const std::string kBText = "0000000000000000000000009C";
-
 HeldLine plain_line() {
     return HeldLine{
         kA,    kB,           "Tea",       kA, 1000, types::Qty(-1500), types::Money(-250),

@@ -17,9 +17,6 @@ namespace {
 namespace enc = types::encoding;
 using ::testing::HasSubstr;
 
-const types::Id kA(types::Uint128{1});
-const std::string kAText = "00000000000000000000000001";
-
 template <std::size_t N>
 std::array<std::uint8_t, N> filled(std::uint8_t byte) {
     std::array<std::uint8_t, N> out;

@@ -15,11 +15,6 @@ namespace {
 
 namespace enc = types::encoding;
 
-const types::Id kA(types::Uint128{1});
-const types::Id kB(types::Uint128{300});
-const std::string kAText = "00000000000000000000000001";
-const std::string kBText = "0000000000000000000000009C";
-
 TEST(RecordsNumbering, FormatSetForms) {
     const NumberFormatSet all_pcs{"invoice", std::nullopt, "INV", "{PREFIX}-{DEV}{YY}-{SEQ:6}",
                                   ResetRule::Monthly};

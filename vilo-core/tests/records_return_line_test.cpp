@@ -27,11 +27,6 @@ namespace enc = types::encoding;
 using engine::CoreError;
 using ::testing::HasSubstr;
 
-const types::Id kA(types::Uint128{1});
-const types::Id kB(types::Uint128{300});
-const std::string kAText = "00000000000000000000000001";
-const std::string kBText = "0000000000000000000000009C";
-
 doc::DocumentLine receipt_line(std::int64_t qty, std::int64_t factor) {
     doc::DocumentLine line;
     line.id = types::Id(types::Uint128{77});

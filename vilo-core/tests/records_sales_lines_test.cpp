@@ -17,11 +17,6 @@ namespace {
 namespace enc = types::encoding;
 using ::testing::HasSubstr;
 
-const types::Id kA(types::Uint128{1});
-const types::Id kB(types::Uint128{300});
-const std::string kAText = "00000000000000000000000001";
-const std::string kBText = "0000000000000000000000009C";
-
 SalesLineIn free_text_line() {
     SalesLineIn line;
     line.line_id = kA;

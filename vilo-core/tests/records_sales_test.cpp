@@ -18,10 +18,6 @@ namespace {
 
 namespace enc = types::encoding;
 
-const types::Id kA(types::Uint128{1});
-const types::Id kB(types::Uint128{300});
-const std::string kAText = "00000000000000000000000001";
-const std::string kBText = "0000000000000000000000009C";
 const std::string kA_ = "\"" + kAText + "\"";
 const std::string kB_ = "\"" + kBText + "\"";
 

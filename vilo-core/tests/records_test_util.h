@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "vilo-types/device_id.h"
+#include "vilo-types/id.h"
 #include "vilo-types/encoding/codec.h"
 #include "vilo-types/tests/test_tools.h"
 
@@ -16,6 +17,12 @@ namespace vilo::core::records::testing {
 
 using test_tools::concat;
 using test_tools::hex;
+
+// Two ids with short, known forms: 1 is the byte 01, 300 the bytes AC 02.
+inline const types::Id kA(types::Uint128{1});
+inline const types::Id kB(types::Uint128{300});
+inline const std::string kAText = "00000000000000000000000001";
+inline const std::string kBText = "0000000000000000000000009C";
 
 inline std::string repeat(std::string_view part, int times) {
     std::string out;

@@ -19,10 +19,6 @@ namespace enc = types::encoding;
 using adm_users::UserCreated;
 using adm_users::UserCreatedV1;
 
-const types::Id kA(types::Uint128{1});
-const types::Id kB(types::Uint128{300});
-const std::string kAText = "00000000000000000000000001";
-
 UserCreated ann(std::optional<std::uint16_t> auto_lock = std::nullopt) {
     return UserCreated{kA, "ann", "Ann", "A", kB, "$h", std::nullopt, true, "en", auto_lock};
 }
