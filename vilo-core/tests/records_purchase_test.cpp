@@ -198,12 +198,7 @@ TEST(RecordsDebitNote, JsonForms) {
 
 TEST(RecordsDebitNote, HeaderJsonReading) {
     const std::string supplier = R"("supplier_id":")" + id_text(5) + R"(")";
-    struct Case {
-        std::string name;
-        std::string text;
-        std::optional<ReturnHeader> read;
-        std::string error_start;
-    };
+    using Case = JsonReadCase<ReturnHeader>;
     const Case cases[] = {
         {"settlement as a one-key object",
          R"({)" + supplier +
@@ -235,17 +230,7 @@ TEST(RecordsDebitNote, HeaderJsonReading) {
          R"({)" + supplier + R"(,"doc_date":1,"reason":"other","reason_text":"","settlement":1})",
          std::nullopt, "invalid type"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto read = enc::from_json_text<ReturnHeader>(c.text);
-        if (c.read) {
-            ASSERT_TRUE(read.has_value()) << read.error().message;
-            EXPECT_EQ(*read, *c.read);
-        } else {
-            ASSERT_FALSE(read.has_value());
-            EXPECT_EQ(read.error().message.rfind(c.error_start, 0), 0u) << read.error().message;
-        }
-    }
+    expect_json_reads<ReturnHeader>(cases);
 }
 
 TEST(RecordsDebitNote, ReadingByVersion) {
@@ -437,12 +422,7 @@ TEST(RecordsGoodsReceived, JsonForms) {
 TEST(RecordsGoodsReceived, LineJsonReading) {
     const std::string ids = R"("line_id":")" + id_text(10) + R"(","item_id":")" + id_text(11) +
                             R"(","unit_id":")" + id_text(12) + R"(")";
-    struct Case {
-        std::string name;
-        std::string text;
-        std::optional<GrnLineIn> read;
-        std::string error_start;
-    };
+    using Case = JsonReadCase<GrnLineIn>;
     const Case cases[] = {
         {"without discount and tax class",
          "{" + ids + R"(,"unit_factor":1000,"qty":0,"free_qty":1000,"unit_price":0})", kFreeLine,
@@ -462,17 +442,7 @@ TEST(RecordsGoodsReceived, LineJsonReading) {
              R"(,"unit_factor":1000,"qty":0,"free_qty":1000,"unit_price":0,"discount":"Rate"})",
          std::nullopt, "invalid type"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto read = enc::from_json_text<GrnLineIn>(c.text);
-        if (c.read) {
-            ASSERT_TRUE(read.has_value()) << read.error().message;
-            EXPECT_EQ(*read, *c.read);
-        } else {
-            ASSERT_FALSE(read.has_value());
-            EXPECT_EQ(read.error().message.rfind(c.error_start, 0), 0u) << read.error().message;
-        }
-    }
+    expect_json_reads<GrnLineIn>(cases);
 }
 
 TEST(RecordsGoodsReceived, RoundTripsAndRefusals) {
@@ -641,12 +611,7 @@ TEST(RecordsSupplierBill, JsonForms) {
 }
 
 TEST(RecordsSupplierBill, LineJsonReading) {
-    struct Case {
-        std::string name;
-        std::string text;
-        std::optional<BillLineIn> read;
-        std::string error_start;
-    };
+    using Case = JsonReadCase<BillLineIn>;
     const std::string line = R"("line_id":")" + id_text(10) + R"(")";
     const Case cases[] = {
         {"free line without a tax class",
@@ -661,17 +626,7 @@ TEST(RecordsSupplierBill, LineJsonReading) {
         {"unknown variant", R"({"Service":{}})", std::nullopt,
          "unknown variant `Service`, expected one of `FromGrn`, `Free`"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto read = enc::from_json_text<BillLineIn>(c.text);
-        if (c.read) {
-            ASSERT_TRUE(read.has_value()) << read.error().message;
-            EXPECT_EQ(*read, *c.read);
-        } else {
-            ASSERT_FALSE(read.has_value());
-            EXPECT_EQ(read.error().message.rfind(c.error_start, 0), 0u) << read.error().message;
-        }
-    }
+    expect_json_reads<BillLineIn>(cases);
     const auto snap = enc::from_json_text<BillLineSnap>(
         R"({"line":{"FromGrn":[")" + id_text(10) + R"(",")" + id_text(20) +
         R"("]},"description":"Tea","qty":1,"unit_factor":1000,"unit_price":2,"discount":0,)"

@@ -56,6 +56,31 @@ void expect_round_trip(const T& value) {
 
 // A versioned reader and its describer agree: both give the expected record (the describer as
 // its JSON tree), or both refuse with the same text.
+// Reading a record from JSON text: either the record expected, or a refusal whose message
+// starts with `error_start`.
+template <class T>
+struct JsonReadCase {
+    std::string name;
+    std::string text;
+    std::optional<T> read;
+    std::string error_start;
+};
+
+template <class T, std::size_t N>
+void expect_json_reads(const JsonReadCase<T> (&cases)[N]) {
+    for (const JsonReadCase<T>& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto read = types::encoding::from_json_text<T>(c.text);
+        if (c.read) {
+            ASSERT_TRUE(read.has_value()) << read.error().message;
+            EXPECT_EQ(*read, *c.read);
+        } else {
+            ASSERT_FALSE(read.has_value());
+            EXPECT_EQ(read.error().message.rfind(c.error_start, 0), 0u) << read.error().message;
+        }
+    }
+}
+
 template <class T, class Read, class Described>
 void expect_versioned_read(const Read& read, const Described& described,
                            const std::optional<T>& expected, std::string_view error) {
