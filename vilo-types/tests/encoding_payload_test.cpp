@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 
 #include "vilo-types/encoding/codec.h"
@@ -15,29 +16,21 @@ Bytes with(Bytes bytes, std::initializer_list<std::uint8_t> extra) {
     return bytes;
 }
 
-TEST(EncodingPayload, VersionOneKinds) {
-    const Bytes bytes = *encode_payload(Inner{"a", 2});
-    struct Case {
-        std::string name;
-        std::uint16_t version;
-        Bytes bytes;
-        std::string expected;  // JSON text of the record, or the error
-        bool ok;
-    };
-    const Case cases[] = {
-        {"current version", 1, bytes, R"({"name":"a","rows":2})", true},
-        {"a later version reads the current layout", 7, bytes, R"({"name":"a","rows":2})",
-         true},
-        {"bytes after the record are ignored", 1, with(bytes, {9, 9}),
-         R"({"name":"a","rows":2})", true},
-        {"version 0 has no reader", 0, bytes, "test.kind: no reader for v0", false},
-        {"a decoding failure names the kind", 1, Bytes{0x05, 0x61},
-         "test.kind: length 5 exceeds the 1 remaining bytes", false},
-    };
+struct Case {
+    std::string name;
+    std::uint16_t version;
+    Bytes bytes;
+    std::string expected;  // JSON text of the record, or the error
+    bool ok;
+};
+
+// The reader and the describer of a kind give the same record, or the same refusal.
+template <class Read, class Describe>
+void expect_readings(std::span<const Case> cases, Read read_payload, Describe describe) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto read = read_payload<Inner>("test.kind", c.version, c.bytes);
-        const auto described = describe_payload<Inner>("test.kind", c.version, c.bytes);
+        const auto read = read_payload(c.version, c.bytes);
+        const auto described = describe(c.version, c.bytes);
         ASSERT_EQ(read.has_value(), c.ok);
         ASSERT_EQ(described.has_value(), c.ok);
         if (c.ok) {
@@ -50,17 +43,28 @@ TEST(EncodingPayload, VersionOneKinds) {
     }
 }
 
+TEST(EncodingPayload, VersionOneKinds) {
+    const Bytes bytes = *encode_payload(Inner{"a", 2});
+    const Case cases[] = {
+        {"current version", 1, bytes, R"({"name":"a","rows":2})", true},
+        {"a later version reads the current layout", 7, bytes, R"({"name":"a","rows":2})",
+         true},
+        {"bytes after the record are ignored", 1, with(bytes, {9, 9}),
+         R"({"name":"a","rows":2})", true},
+        {"version 0 has no reader", 0, bytes, "test.kind: no reader for v0", false},
+        {"a decoding failure names the kind", 1, Bytes{0x05, 0x61},
+         "test.kind: length 5 exceeds the 1 remaining bytes", false},
+    };
+    expect_readings(
+        cases,
+        [](std::uint16_t v, const Bytes& b) { return read_payload<Inner>("test.kind", v, b); },
+        [](std::uint16_t v, const Bytes& b) { return describe_payload<Inner>("test.kind", v, b); });
+}
+
 TEST(EncodingPayload, VersionTwoKindsReadTheirEarlierLayout) {
     const Id id(Uint128{3});
     const Bytes old = *encode_payload(NoteV1{id, "hi"});
     const Bytes current = *encode_payload(Note{id, "hi", Color::Green});
-    struct Case {
-        std::string name;
-        std::uint16_t version;
-        Bytes bytes;
-        std::string expected;
-        bool ok;
-    };
     const Case cases[] = {
         {"version 1 in the version-1 layout", 1, old,
          R"({"id":"00000000000000000000000003","text":"hi","color":"Blue"})", true},
@@ -76,21 +80,14 @@ TEST(EncodingPayload, VersionTwoKindsReadTheirEarlierLayout) {
          "kind.v2: unexpected end of input", false},
         {"version 0", 0, current, "kind.v2: no reader for v0", false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto read = read_payload_v2<Note, NoteV1>("kind.v2", c.version, c.bytes, upgrade);
-        const auto described =
-            describe_payload_v2<Note, NoteV1>("kind.v2", c.version, c.bytes, upgrade);
-        ASSERT_EQ(read.has_value(), c.ok);
-        ASSERT_EQ(described.has_value(), c.ok);
-        if (c.ok) {
-            EXPECT_EQ(*to_json_text(*read), c.expected);
-            EXPECT_EQ(described->dump(), c.expected);
-        } else {
-            EXPECT_EQ(read.error().message, c.expected);
-            EXPECT_EQ(described.error().message, c.expected);
-        }
-    }
+    expect_readings(
+        cases,
+        [](std::uint16_t v, const Bytes& b) {
+            return read_payload_v2<Note, NoteV1>("kind.v2", v, b, upgrade);
+        },
+        [](std::uint16_t v, const Bytes& b) {
+            return describe_payload_v2<Note, NoteV1>("kind.v2", v, b, upgrade);
+        });
 }
 
 }  // namespace
