@@ -1,6 +1,6 @@
 # Helpers shared by every library folder.
 #
-#   vilo_library(<name> [DEPS ...] [SOURCES_DIR <dir>])
+#   vilo_library(<name> [DEPS ...])
 #     builds a static library from every .cpp under the folder except tests/,
 #     bench/ and fuzz/; the include root is the repository root.
 #   vilo_tests(<name> [DEPS ...])
@@ -10,10 +10,23 @@
 
 set(VILO_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
 
+# The .cpp files under <dir> but not under its own tests/, bench/ or fuzz/. The paths are
+# matched relative to <dir>, so a checkout lying under a folder of one of those names keeps
+# its sources.
+function(vilo_library_sources out dir)
+  if(CMAKE_SCRIPT_MODE_FILE)
+    file(GLOB_RECURSE srcs RELATIVE ${dir} ${dir}/*.cpp)
+  else()
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS RELATIVE ${dir} ${dir}/*.cpp)
+  endif()
+  list(FILTER srcs EXCLUDE REGEX "(^|/)(tests|bench|fuzz)/")
+  list(TRANSFORM srcs PREPEND ${dir}/)
+  set(${out} ${srcs} PARENT_SCOPE)
+endfunction()
+
 function(vilo_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  list(FILTER srcs EXCLUDE REGEX "/(tests|bench|fuzz)/")
+  vilo_library_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${VILO_WARNINGS})
@@ -28,6 +41,14 @@ function(vilo_tests name)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(NOT srcs)
     return()
+  endif()
+  # The check of the helpers above, registered once with the first library's tests.
+  get_property(helpers_tested GLOBAL PROPERTY VILO_CMAKE_HELPERS_TESTED)
+  if(NOT helpers_tested)
+    set_property(GLOBAL PROPERTY VILO_CMAKE_HELPERS_TESTED TRUE)
+    add_test(NAME cmake.library_sources
+      COMMAND ${CMAKE_COMMAND} -DWORK_DIR=${PROJECT_BINARY_DIR}/cmake-tests
+              -P ${PROJECT_SOURCE_DIR}/cmake/tests/library_sources_test.cmake)
   endif()
   add_executable(${name}-tests ${srcs})
   target_compile_options(${name}-tests PRIVATE ${VILO_WARNINGS})

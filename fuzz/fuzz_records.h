@@ -40,7 +40,9 @@
 #include "vilo-core/records/line_map_entry.h"
 #include "vilo-core/records/lost_reason.h"
 #include "vilo-core/records/pos_return_line.h"
-#include "vilo-core/records/sales_line_snap.h"
+#include "vilo-core/records/sales_doc.h"
+#include "vilo-core/records/sales_doc_extra.h"
+#include "vilo-core/records/sales_line_in.h"
 #include "vilo-core/records/tax_records.h"
 #include "vilo-core/records/user_records.h"
 #include "vilo-core/records/role_records.h"
@@ -53,7 +55,6 @@
 #include "vilo-core/records/purchase_lines.h"
 #include "vilo-core/records/quotation_payloads.h"
 #include "vilo-core/records/report_schedule.h"
-#include "vilo-core/records/sales_doc_extra.h"
 #include "vilo-core/records/segment_filter.h"
 #include "vilo-core/records/supplier_return.h"
 #include "vilo-core/records/tax_breakdown.h"
@@ -90,7 +91,8 @@ using Records = std::tuple<records::SessionSignedIn, records::SessionSignedOut,
                            records::ThreeWayOutcome, std::vector<records::HeldLine>,
                            std::optional<records::LineDiscount>,
                            std::vector<records::SalesLineIn>,
-                           std::vector<records::SalesLineSnap>, std::optional<records::OneOff>,
+                           std::vector<records::PricedSalesLine>,
+                           std::optional<records::OneOff>,
                            records::SettingSet, records::CompanyUpdated,
                            records::CompanyUpdatedV1, records::SetupCompleted,
                            records::ItemRequestCreated, records::ItemRequestClosed,
@@ -122,6 +124,53 @@ using Records = std::tuple<records::SessionSignedIn, records::SessionSignedOut,
                            records::RoleDeactivated, std::vector<records::LineMapEntry>>;
 
 inline constexpr std::size_t kRecordCount = std::tuple_size_v<Records>;
+
+// A layout that replaced an older one, with the function that carries an old value over.
+template <class T, class V1>
+struct Versioned {
+    using Current = T;
+    using Old = V1;
+    T (*upgrade)(V1);
+};
+
+// Every current layout of the records above whose version-1 layout differs. (A user's creation
+// is left out: its upgrade belongs to the users module, which the fuzz build does not compile.)
+inline constexpr std::tuple kVersioned{
+    Versioned<records::Publication, records::PublicationV1>{&records::upgrade_publication},
+    Versioned<records::PriceListCreated, records::PriceListCreatedV1>{
+        &records::upgrade_price_list_created},
+    Versioned<records::SaleCompleted, records::SaleCompletedV1>{
+        &records::upgrade_sale_completed},
+    Versioned<records::DebitNoteDrafted, records::DebitNoteDraftedV1>{
+        &records::upgrade_debit_note},
+    Versioned<records::DebitNoteUpdated, records::DebitNoteUpdatedV1>{
+        &records::upgrade_debit_note},
+    Versioned<records::DebitNoteIssued, records::DebitNoteIssuedV1>{
+        &records::upgrade_debit_note},
+    Versioned<records::BillIssued, records::BillIssuedV1>{&records::upgrade_bill_issued},
+    Versioned<records::CompanyUpdated, records::CompanyUpdatedV1>{
+        &records::upgrade_company_updated},
+    Versioned<records::AccountantExport, records::AccountantExportV1>{
+        &records::upgrade_export},
+};
+
+// Calls f(versioned) for each entry of kVersioned whose current or old layout is T.
+template <class T, class F>
+void with_versions_of(F&& f) {
+    std::apply(
+        [&](const auto&... v) {
+            (
+                [&] {
+                    using V = std::remove_cvref_t<decltype(v)>;
+                    if constexpr (std::is_same_v<T, typename V::Current> ||
+                                  std::is_same_v<T, typename V::Old>) {
+                        f(v);
+                    }
+                }(),
+                ...);
+        },
+        kVersioned);
+}
 
 // Calls f.template operator()<T>() for the record with this index.
 template <class F>

@@ -62,9 +62,10 @@ BEGIN
 END;
 )sql";
 
-constexpr std::string_view kSelectEnvelope =
-    "SELECT device_id, seq, prev_hash, hlc, schema_ver, kind, actor_user_id, payload, hash, sig "
-    "FROM oplog ";
+// An envelope query over `oplog`, with its WHERE/ORDER tail.
+std::string select_envelope(std::string_view tail) {
+    return fmt::format("SELECT {} FROM oplog {}", kEnvelopeColumns, tail);
+}
 
 std::string_view sql_type_name(SqlType type) {
     switch (type) {
@@ -201,7 +202,7 @@ std::expected<Envelope, OplogError> append_op(Connection& connection, const Sign
                                               const types::Hlc& hlc, std::uint16_t schema_ver,
                                               std::string_view kind,
                                               const std::optional<types::Id>& actor_user_id,
-                                              std::span<const std::uint8_t> payload,
+                                              std::vector<std::uint8_t> payload,
                                               std::uint64_t received_at) {
     // Either would give an operation that every PC refuses, leaving a hole in
     // this PC's chain that nothing could ever fill.
@@ -221,8 +222,7 @@ std::expected<Envelope, OplogError> append_op(Connection& connection, const Sign
     const std::uint64_t seq = last ? last->seq + 1 : 1;
     const OpHash prev_hash = last ? last->hash : kZeroHash;
     Envelope envelope = sign_envelope(key, seq, prev_hash, hlc, schema_ver, std::string(kind),
-                                      actor_user_id,
-                                      std::vector<std::uint8_t>(payload.begin(), payload.end()));
+                                      actor_user_id, std::move(payload));
     VILO_TRY(insert_op_row(connection, envelope, OpStatus::Applied, received_at));
     if (own) {
         VILO_TRY(own->commit());
@@ -251,7 +251,14 @@ std::expected<void, OplogError> set_op_status(Connection& connection,
 
 std::expected<IncomingOp, OplogError> check_incoming_op(Connection& connection,
                                                         const Envelope& envelope) {
-    {
+    // The chain's end answers most envelopes (the next one, one far ahead, a
+    // repeat of the last); only a seq inside the stored chain needs its row.
+    const auto last = VILO_TRY(last_op_of_device(connection, envelope.device_id));
+    const std::uint64_t last_seq = last ? last->seq : 0;
+    if (last && envelope.seq == last_seq) {
+        return envelope.hash == last->hash ? IncomingOp::duplicate() : IncomingOp::fork();
+    }
+    if (last && envelope.seq < last_seq) {
         Statement statement = VILO_TRY(
             connection.prepare("SELECT hash FROM oplog WHERE device_id = ?1 AND seq = ?2"));
         VILO_TRY(statement.bind_all(envelope.device_id, envelope.seq));
@@ -261,12 +268,10 @@ std::expected<IncomingOp, OplogError> check_incoming_op(Connection& connection,
             return same ? IncomingOp::duplicate() : IncomingOp::fork();
         }
     }
-    const auto last = VILO_TRY(last_op_of_device(connection, envelope.device_id));
-    const std::uint64_t last_seq = last ? last->seq : 0;
-    const OpHash& expected_prev = last ? last->hash : kZeroHash;
     if (envelope.seq != last_seq + 1) {
         return IncomingOp::gap(last_seq);
     }
+    const OpHash& expected_prev = last ? last->hash : kZeroHash;
     return envelope.prev_hash == expected_prev ? IncomingOp::next() : IncomingOp::fork();
 }
 
@@ -305,7 +310,7 @@ std::expected<std::optional<Envelope>, OplogError> load_op(Connection& connectio
                                                            const types::DeviceId& device_id,
                                                            std::uint64_t seq) {
     Statement statement = VILO_TRY(connection.prepare(
-        std::string(kSelectEnvelope) + "WHERE device_id = ?1 AND seq = ?2"));
+        select_envelope("WHERE device_id = ?1 AND seq = ?2")));
     VILO_TRY(statement.bind_all(device_id, seq));
     if (!VILO_TRY(statement.step())) {
         return std::nullopt;
@@ -316,7 +321,7 @@ std::expected<std::optional<Envelope>, OplogError> load_op(Connection& connectio
 std::expected<std::vector<Envelope>, OplogError> read_oplog_rows(Connection& connection,
                                                                  OpStatus status) {
     Statement statement = VILO_TRY(
-        connection.prepare(std::string(kSelectEnvelope) + "WHERE status = ?1 ORDER BY hlc"));
+        connection.prepare(select_envelope("WHERE status = ?1 ORDER BY hlc")));
     VILO_TRY(statement.bind_all(op_status_text(status)));
     return envelopes(statement);
 }
@@ -324,7 +329,7 @@ std::expected<std::vector<Envelope>, OplogError> read_oplog_rows(Connection& con
 std::expected<std::vector<Envelope>, OplogError> list_applied_ops_of_kind(
     Connection& connection, std::string_view kind) {
     Statement statement = VILO_TRY(connection.prepare(
-        std::string(kSelectEnvelope) + "WHERE status = 'applied' AND kind = ?1 ORDER BY hlc"));
+        select_envelope("WHERE status = 'applied' AND kind = ?1 ORDER BY hlc")));
     VILO_TRY(statement.bind_all(kind));
     return envelopes(statement);
 }
@@ -337,8 +342,7 @@ std::expected<std::vector<Envelope>, OplogError> ops_after_seq(Connection& conne
     // signed 64-bit integer holds is the same as the largest one.
     const auto max = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
     Statement statement = VILO_TRY(connection.prepare(
-        std::string(kSelectEnvelope) +
-        "WHERE device_id = ?1 AND seq > ?2 ORDER BY seq LIMIT ?3"));
+        select_envelope("WHERE device_id = ?1 AND seq > ?2 ORDER BY seq LIMIT ?3")));
     VILO_TRY(statement.bind_all(device_id, std::min(after, max), std::min(limit, max)));
     return envelopes(statement);
 }

@@ -19,7 +19,6 @@
 #include <expected>
 #include <map>
 #include <optional>
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -84,14 +83,15 @@ std::expected<Envelope, OplogError> envelope_from_row(const store::Statement& ro
 
 // Writing ------------------------------------------------------------------
 
-// Signs the next operation of the key's chain and stores it "applied". Inside
+// Signs the next operation of the key's chain and stores it "applied"; the
+// payload is moved into the envelope (pass an rvalue to avoid a copy). Inside
 // a transaction the row goes or stays with it; outside one, the read of the
 // chain's end and the insert run in a transaction of their own.
 std::expected<Envelope, OplogError> append_op(store::Connection& connection,
                                               const SigningKey& key, const types::Hlc& hlc,
                                               std::uint16_t schema_ver, std::string_view kind,
                                               const std::optional<types::Id>& actor_user_id,
-                                              std::span<const std::uint8_t> payload,
+                                              std::vector<std::uint8_t> payload,
                                               std::uint64_t received_at);
 
 // Stores one envelope as it is; a second row for the same (device_id, seq)

@@ -19,18 +19,17 @@
 
 namespace vilo::oplog {
 
-inline constexpr std::size_t kSeedBytes = 32;
-inline constexpr std::size_t kPublicKeyBytes = 32;
-inline constexpr std::size_t kSignatureBytes = 64;
+// The log's names for the Ed25519 sizes and signature type.
+inline constexpr std::size_t kSeedBytes = crypto::ed25519_seed_size;
+inline constexpr std::size_t kPublicKeyBytes = crypto::ed25519_public_key_size;
+inline constexpr std::size_t kSignatureBytes = crypto::ed25519_signature_size;
 
-using Signature = std::array<std::uint8_t, kSignatureBytes>;
+using Signature = crypto::Ed25519Signature;
 
 class SigningKey {
 public:
     // The public key: the compressed Edwards point of the seed.
-    const std::array<std::uint8_t, kPublicKeyBytes>& public_key() const {
-        return pair_.public_key();
-    }
+    const crypto::Ed25519PublicKey& public_key() const { return pair_.public_key(); }
     // The public key read as a device id.
     types::DeviceId device_id() const { return types::DeviceId(pair_.public_key()); }
 

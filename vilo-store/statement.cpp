@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "vilo-store/statement_cache.h"
+#include "vilo-types/try.h"
 
 namespace vilo::store {
 
@@ -101,6 +102,16 @@ void Statement::reset() {
 
 int Statement::parameter_count() const {
     return sqlite3_bind_parameter_count(stmt_);
+}
+
+std::expected<void, SqliteError> Statement::bind_params(const SqlParams& params) {
+    reset();
+    VILO_TRY(check_parameter_count(static_cast<int>(params.size())));
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const int index = static_cast<int>(i) + 1;
+        VILO_TRY(std::visit([&](const auto& value) { return bind(index, value); }, params[i]));
+    }
+    return {};
 }
 
 std::expected<void, SqliteError> Statement::check_parameter_count(int given) const {

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "vilo-store/store_error.h"
@@ -71,6 +72,11 @@ inline constexpr bool kAlwaysFalse = false;
 
 }  // namespace detail
 
+// One value of a statement whose number of values is known only while its text is built: bound
+// as INTEGER, TEXT or BLOB. The text refers to each by its 1-based place in the list ("?3").
+using SqlParam = std::variant<std::int64_t, std::string, std::vector<std::uint8_t>>;
+using SqlParams = std::vector<SqlParam>;
+
 class Statement {
   public:
     Statement(Statement&& other) noexcept;
@@ -87,6 +93,9 @@ class Statement {
     // The count must match the statement's parameter count.
     template <class... Args>
     std::expected<void, SqliteError> bind_all(const Args&... args);
+
+    // As bind_all, for a list of values built at run time.
+    std::expected<void, SqliteError> bind_params(const SqlParams& params);
 
     // Advances to the next row: true when a row is ready, false when done.
     std::expected<bool, SqliteError> step();

@@ -3,78 +3,10 @@
 
 #include "vilo-types/fixed_decimal.h"
 
-#include <array>
+#include "vilo-types/unicode_space.h"
 
 namespace vilo::types {
 namespace {
-
-// UTF-8 encodings of the Unicode White_Space characters above ASCII.
-constexpr std::array<std::string_view, 16> kWideSpaces = {
-    "\u0085", "\u00A0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004",
-    "\u2005", "\u2006", "\u2007", "\u2008", "\u2009", "\u200A", "\u2028", "\u2029",
-};
-constexpr std::array<std::string_view, 3> kMoreWideSpaces = {"\u202F", "\u205F", "\u3000"};
-
-bool is_ascii_space(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-// Length of the white space character at the front (or back) of `s`, or 0.
-std::size_t space_at_front(std::string_view s) {
-    if (s.empty()) {
-        return 0;
-    }
-    if (is_ascii_space(s.front())) {
-        return 1;
-    }
-    if (static_cast<unsigned char>(s.front()) < 0x80) {
-        return 0;
-    }
-    for (auto w : kWideSpaces) {
-        if (s.starts_with(w)) {
-            return w.size();
-        }
-    }
-    for (auto w : kMoreWideSpaces) {
-        if (s.starts_with(w)) {
-            return w.size();
-        }
-    }
-    return 0;
-}
-
-std::size_t space_at_back(std::string_view s) {
-    if (s.empty()) {
-        return 0;
-    }
-    if (is_ascii_space(s.back())) {
-        return 1;
-    }
-    if (static_cast<unsigned char>(s.back()) < 0x80) {
-        return 0;
-    }
-    for (auto w : kWideSpaces) {
-        if (s.ends_with(w)) {
-            return w.size();
-        }
-    }
-    for (auto w : kMoreWideSpaces) {
-        if (s.ends_with(w)) {
-            return w.size();
-        }
-    }
-    return 0;
-}
-
-std::string_view trim_unicode_space(std::string_view s) {
-    while (std::size_t n = space_at_front(s)) {
-        s.remove_prefix(n);
-    }
-    while (std::size_t n = space_at_back(s)) {
-        s.remove_suffix(n);
-    }
-    return s;
-}
 
 bool all_digits(std::string_view s) {
     for (char c : s) {

@@ -82,12 +82,12 @@ std::vector<store::Migration> company_migrations() {
 
 std::expected<CompanyProfile, engine::CoreError> load_company_profile(
     store::Connection& connection) {
-    auto rows = VILO_TRY(doc::read_rows(connection, kSelectCompany, profile_from_row));
-    if (rows.empty()) {
+    auto profile = VILO_TRY(doc::first_row(connection, kSelectCompany, profile_from_row));
+    if (!profile) {
         return std::unexpected(
             engine::CoreError(store::SqliteError{SQLITE_NOTFOUND, "no company profile row"}));
     }
-    return std::move(rows.front());
+    return std::move(*profile);
 }
 
 }  // namespace vilo::core::adm_company

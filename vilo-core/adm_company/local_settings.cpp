@@ -2,20 +2,17 @@
 
 #include "vilo-core/adm_company/local_settings.h"
 
+#include "vilo-core/adm_settings/json_setting_reader.h"
 #include "vilo-types/encoding/codec.h"
+#include "vilo-types/try.h"
 
 namespace vilo::core::adm_company {
 
 template <class T>
 std::expected<std::optional<T>, engine::CoreError> read_local_setting(store::Connection& connection,
                                                                       std::string_view key) {
-    const auto text = VILO_TRY(connection.query_value<std::string>(
-        "SELECT value_json FROM local_settings WHERE key = ?1", key));
-    if (!text) {
-        return std::optional<T>();
-    }
-    T value = VILO_TRY(types::encoding::from_json_text<T>(*text));
-    return std::optional<T>(std::move(value));
+    return adm_settings::detail::read_json_setting<T>(
+        connection, adm_settings::detail::SettingTable::Local, key);
 }
 
 template <class T>

@@ -2,20 +2,14 @@
 
 #include "vilo-core/adm_settings/setting_json.h"
 
-#include "vilo-types/encoding/codec.h"
-#include "vilo-types/try.h"
+#include "vilo-core/adm_settings/json_setting_reader.h"
 
 namespace vilo::core::adm_settings {
 
 template <class T>
 std::expected<std::optional<T>, engine::CoreError> read_setting_json(store::Connection& connection,
                                                                      std::string_view key) {
-    const auto text = VILO_TRY(
-        connection.query_value<std::string>("SELECT value_json FROM settings WHERE key = ?1", key));
-    if (!text) {
-        return std::nullopt;
-    }
-    return std::optional<T>(VILO_TRY(types::encoding::from_json_text<T>(*text)));
+    return detail::read_json_setting<T>(connection, detail::SettingTable::Business, key);
 }
 
 template std::expected<std::optional<std::string>, engine::CoreError>

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "vilo-core/engine/lww.h"
+#include "vilo-core/perm/perm_schema.h"
 #include "vilo-types/encoding/codec.h"
 #include "vilo-types/try.h"
 
@@ -18,22 +19,13 @@ namespace {
 using engine::CoreError;
 using engine::ProjectionOutcome;
 
-constexpr std::string_view kRoleCreated = "adm.role.created";
-constexpr std::string_view kRolePermissionSet = "adm.role.permission_set";
-constexpr std::string_view kRoleRenamed = "adm.role.renamed";
-constexpr std::string_view kRoleDeactivated = "adm.role.deactivated";
+constexpr std::string_view kRoleCreated = records::kRoleCreatedKind;
+constexpr std::string_view kRolePermissionSet = records::kRolePermissionSetKind;
+constexpr std::string_view kRoleRenamed = records::kRoleRenamedKind;
+constexpr std::string_view kRoleDeactivated = records::kRoleDeactivatedKind;
 
 std::string role_key(const types::Id& role) {
     return "role:" + role.text();
-}
-
-template <class T>
-std::expected<T, CoreError> read(const oplog::Envelope& op) {
-    auto record = types::encoding::read_payload<T>(op.kind, op.schema_ver, op.payload);
-    if (!record) {
-        return std::unexpected(CoreError(std::move(record).error()));
-    }
-    return std::move(*record);
 }
 
 enum class RoleState { Missing, Preset, Custom };
@@ -72,7 +64,7 @@ std::expected<ProjectionOutcome, CoreError> set_role_field(store::Connection& c,
 
 std::expected<ProjectionOutcome, CoreError> apply_permission_set(store::Connection& c,
                                                                  const oplog::Envelope& op) {
-    const auto grant = VILO_TRY(read<RolePermissionSet>(op));
+    const auto grant = VILO_TRY(engine::read_op_payload<RolePermissionSet>(op));
     switch (VILO_TRY(custom_role_state(c, grant.role_id))) {
         case RoleState::Missing:
             return ProjectionOutcome::wait(role_key(grant.role_id));
@@ -84,7 +76,7 @@ std::expected<ProjectionOutcome, CoreError> apply_permission_set(store::Connecti
     const auto kind = VILO_TRY(c.query_value<std::string>(
         "SELECT kind FROM permissions WHERE key = ?1", grant.permission_key));
     if (!kind) {
-        return ProjectionOutcome::wait("perm:" + grant.permission_key);
+        return ProjectionOutcome::wait(perm::perm_entity_key(grant.permission_key));
     }
     std::optional<std::int64_t> flag;
     std::optional<std::int64_t> limit_value;
@@ -125,7 +117,7 @@ std::expected<ProjectionOutcome, CoreError> RolesProjection::apply(
     store::Transaction& tx, const oplog::Envelope& op) const {
     store::Connection& c = tx.connection();
     if (op.kind == kRoleCreated) {
-        const auto created = VILO_TRY(read<RoleCreated>(op));
+        const auto created = VILO_TRY(engine::read_op_payload<RoleCreated>(op));
         VILO_TRY(
             c.execute("INSERT OR IGNORE INTO roles(id, name, preset, active, cloned_from)\n"
                       "    VALUES (?1, ?2, NULL, 1, ?3)",
@@ -136,11 +128,11 @@ std::expected<ProjectionOutcome, CoreError> RolesProjection::apply(
         return apply_permission_set(c, op);
     }
     if (op.kind == kRoleRenamed) {
-        const auto renamed = VILO_TRY(read<RoleRenamed>(op));
+        const auto renamed = VILO_TRY(engine::read_op_payload<RoleRenamed>(op));
         return set_role_field(c, op, renamed.role_id, "name", renamed.name);
     }
     if (op.kind == kRoleDeactivated) {
-        const auto deactivated = VILO_TRY(read<RoleDeactivated>(op));
+        const auto deactivated = VILO_TRY(engine::read_op_payload<RoleDeactivated>(op));
         return set_role_field(c, op, deactivated.role_id, "active", std::int64_t{0});
     }
     return std::unexpected(CoreError::not_found("roles projector cannot apply " + op.kind));

@@ -16,29 +16,16 @@ namespace {
 using engine::CoreError;
 using engine::ProjectionOutcome;
 
-constexpr std::string_view kUserCreated = "adm.user.created";
+constexpr std::string_view kUserCreated = records::kUserCreatedKind;
 
 UserCreated upgrade(UserCreatedV1 v1) {
-    return UserCreated{v1.user_id,
-                       v1.username,
-                       v1.display_name,
-                       v1.initials,
-                       v1.role_id,
-                       std::move(v1.pin_hash),
-                       std::move(v1.password_hash),
-                       v1.pin_must_change,
-                       std::move(v1.language),
-                       std::nullopt};
+    return types::encoding::upgrade_by_name<UserCreated>(std::move(v1));
 }
 
 std::expected<nlohmann::ordered_json, CoreError> describe_user_created(
     std::string_view kind, std::uint16_t schema_ver, engine::PayloadView payload) {
-    auto tree = types::encoding::describe_payload_v2<UserCreated, UserCreatedV1>(kind, schema_ver,
-                                                                                 payload, upgrade);
-    if (!tree) {
-        return std::unexpected(CoreError(std::move(tree).error()));
-    }
-    return std::move(*tree);
+    return VILO_TRY(types::encoding::describe_payload_v2<UserCreated, UserCreatedV1>(
+        kind, schema_ver, payload, upgrade));
 }
 
 }  // namespace
@@ -48,12 +35,12 @@ const engine::OpKind kUserCreatedKind{"adm.user.manage", kUserCreated, 2, true,
 
 std::expected<UserCreated, CoreError> read_user_created(std::uint16_t schema_ver,
                                                         engine::PayloadView payload) {
-    auto record = types::encoding::read_payload_v2<UserCreated, UserCreatedV1>(
-        kUserCreated, schema_ver, payload, upgrade);
-    if (!record) {
-        return std::unexpected(CoreError(std::move(record).error()));
-    }
-    return std::move(*record);
+    return VILO_TRY(types::encoding::read_payload_v2<UserCreated, UserCreatedV1>(
+        kUserCreated, schema_ver, payload, upgrade));
+}
+
+std::string user_entity_key(const types::Id& user) {
+    return "user:" + user.text();
 }
 
 std::vector<std::string_view> UsersProjection::kinds() const {
@@ -74,7 +61,7 @@ std::expected<ProjectionOutcome, CoreError> UsersProjection::apply(
         user.user_id, user.username, user.display_name, user.initials, user.role_id, user.pin_hash,
         user.password_hash, user.pin_must_change, user.language, op.hlc, op.actor_user_id,
         user.auto_lock_min));
-    return ProjectionOutcome::release("user:" + user.user_id.text());
+    return ProjectionOutcome::release(user_entity_key(user.user_id));
 }
 
 std::expected<void, CoreError> UsersProjection::reset(store::Transaction& tx) const {

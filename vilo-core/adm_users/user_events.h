@@ -25,6 +25,9 @@ using records::UserCreatedV1;
 
 extern const engine::OpKind kUserCreatedKind;
 
+// The entity key "user:<id>" that operations about a user wait on until the user exists.
+std::string user_entity_key(const types::Id& user);
+
 // Reads an `adm.user.created` payload of any version this program knows.
 std::expected<UserCreated, engine::CoreError> read_user_created(std::uint16_t schema_ver,
                                                                 engine::PayloadView payload);

@@ -19,9 +19,32 @@ bool recent(std::int64_t at_ms, std::int64_t now) {
 
 }  // namespace
 
+std::expected<SchemaNames, CoreError> SchemaNames::read(store::Connection& connection) {
+    auto statement = VILO_TRY(connection.prepare(
+        "SELECT m.name, c.name FROM sqlite_master m JOIN pragma_table_info(m.name) c WHERE "
+        "m.type IN ('table', 'view')"));
+    VILO_TRY(statement.bind_all());
+    SchemaNames schema;
+    VILO_TRY(
+        statement.for_each_row([&](const store::Statement& row) -> std::expected<void, CoreError> {
+            std::string table = row.column_text(0);
+            schema.names_.insert(table + "." + row.column_text(1));
+            schema.names_.insert(std::move(table));
+            return {};
+        }));
+    return schema;
+}
+
+bool SchemaNames::has_all(std::span<const std::string_view> names) const {
+    return std::ranges::all_of(names, [&](std::string_view name) { return names_.contains(name); });
+}
+
 std::expected<Items, CoreError> CountProbe::collect(store::Connection& connection,
-                                                    std::int64_t) const {
-    const auto counted = VILO_TRY(connection.query_value<std::int64_t>(sql_));
+                                                    std::int64_t now) const {
+    const auto counted =
+        parameter_ == nullptr
+            ? VILO_TRY(connection.query_value<std::int64_t>(sql_))
+            : VILO_TRY(connection.query_value<std::int64_t>(sql_, parameter_(now)));
     const std::int64_t n = counted.value_or(0);
     if (n <= 0) {
         return Items{};
@@ -29,8 +52,12 @@ std::expected<Items, CoreError> CountProbe::collect(store::Connection& connectio
     // A count beyond 32 bits is shown as the largest one rather than wrapped.
     const auto count = static_cast<std::uint32_t>(
         std::min<std::int64_t>(n, std::numeric_limits<std::uint32_t>::max()));
-    return Items{AttentionItem{
-        {}, std::string(route_), count, std::string(kAreaAdmin), std::string(key_), level_}};
+    AttentionItem item{{},    std::string(route_), count, std::string(area_), std::string(key_),
+                       level_};
+    if (!count_arg_.empty()) {
+        item.args.emplace_back(std::string(count_arg_), std::to_string(n));
+    }
+    return Items{std::move(item)};
 }
 
 AttentionItem backup_attention_item(std::string_view key,

@@ -5,13 +5,15 @@
 // 2, fixed per check), an optional count and the in-app route of the screen where the cause is
 // fixed. Attention sources produce them: each source reads the database and returns its items,
 // or nothing when nothing needs attention; a check that counts 0 gives no item at all, never an
-// item that says 0. Statements are fixed texts; the only value bound is the time of the call.
+// item that says 0. Statements are fixed texts; the only value bound is made from the time of
+// the call.
 #pragma once
 
 #include <cstdint>
 #include <expected>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -57,23 +59,55 @@ class AttentionSource {
 
 using Sources = std::vector<std::unique_ptr<AttentionSource>>;
 
-// A statement without parameters that counts one thing: one item of the administration area
-// with the count, or none when it counts 0.
+// The tables and views a database has, each by its name and each of its columns as
+// "table.column", read once when a source list is built. A source is listed only when every
+// table it reads is there, and every column that another component adds to it, so a program
+// whose components do not make them yet runs without that check rather than failing it on
+// every call.
+class SchemaNames {
+  public:
+    static std::expected<SchemaNames, CoreError> read(store::Connection& connection);
+
+    bool has_all(std::span<const std::string_view> names) const;
+
+  private:
+    std::set<std::string, std::less<>> names_;
+};
+
+// A statement that counts one thing: one item with the count, or none when it counts 0. The
+// statement binds at most one parameter, made from the time of the call.
 class CountProbe final : public AttentionSource {
   public:
+    using Parameter = std::int64_t (*)(std::int64_t now);
+
+    // A probe of the administration area: no parameter, no message argument.
     CountProbe(std::string_view sql, std::string_view key, std::string_view route,
                std::uint8_t level)
-        : sql_(sql), key_(key), route_(route), level_(level) {}
+        : CountProbe(kAreaAdmin, sql, nullptr, {}, key, route, level) {}
+    // `parameter` may be null (nothing bound); a non-empty `count_arg` names a message
+    // argument that carries the count as text.
+    CountProbe(std::string_view area, std::string_view sql, Parameter parameter,
+               std::string_view count_arg, std::string_view key, std::string_view route,
+               std::uint8_t level)
+        : area_(area),
+          sql_(sql),
+          parameter_(parameter),
+          count_arg_(count_arg),
+          key_(key),
+          route_(route),
+          level_(level) {}
 
-    std::string_view area() const override { return kAreaAdmin; }
+    std::string_view area() const override { return area_; }
     std::expected<Items, CoreError> collect(store::Connection& connection,
                                             std::int64_t now) const override;
 
-    std::string_view sql() const { return sql_; }
     std::string_view key() const { return key_; }
 
   private:
+    std::string_view area_;
     std::string_view sql_;
+    Parameter parameter_;
+    std::string_view count_arg_;
     std::string_view key_;
     std::string_view route_;
     std::uint8_t level_;

@@ -3,7 +3,8 @@
 #include "vilo-core/attention/sales_attention.h"
 
 #include <algorithm>
-#include <limits>
+#include <memory>
+#include <vector>
 
 #include "vilo-types/try.h"
 
@@ -80,7 +81,7 @@ constexpr std::string_view kRevisionConflicts =
 
 constexpr std::string_view kOrdersWaiting =
     "SELECT COUNT(*) FROM documents d JOIN sales_order_state s ON s.document_id = d.id WHERE "
-    "d.doc_type = 'sales_order' AND d.status = 'confirmed' AND s.waiting AND ?1 >= 0";
+    "d.doc_type = 'sales_order' AND d.status = 'confirmed' AND s.waiting";
 
 constexpr std::string_view kDraftOverwritten =
     "SELECT d.id, d.doc_type, COALESCE(NULLIF(d.number, ''), NULLIF(json_extract(d.extra_json, "
@@ -112,23 +113,6 @@ std::string sales_document_route(std::string_view doc_type, const types::Id& id)
     return "vilo://sal/" + std::string(segment) + "/" + id.text();
 }
 
-std::expected<Items, CoreError> SalesCountCheck::collect(store::Connection& connection,
-                                                         std::int64_t now) const {
-    const auto counted = VILO_TRY(connection.query_value<std::int64_t>(sql_, parameter_(now)));
-    const std::int64_t n = counted.value_or(0);
-    if (n < 1) {
-        return Items{};
-    }
-    const auto count = static_cast<std::uint32_t>(
-        std::min<std::int64_t>(n, std::numeric_limits<std::uint32_t>::max()));
-    return Items{AttentionItem{{{"n", std::to_string(n)}},
-                               std::string(route_),
-                               count,
-                               std::string(kAreaSales),
-                               std::string(key_),
-                               level_}};
-}
-
 std::expected<Items, CoreError> SalesListCheck::collect(store::Connection& connection,
                                                         std::int64_t) const {
     auto statement = VILO_TRY(connection.prepare(sql_));
@@ -148,29 +132,38 @@ std::expected<Items, CoreError> SalesListCheck::collect(store::Connection& conne
     return items;
 }
 
-Sources sales_attention_sources() {
+Sources sales_attention_sources(const SchemaNames& schema) {
     Sources sources;
-    sources.push_back(std::make_unique<SalesCountCheck>(kOverdue30, &minus_30_days,
-                                                        "sal-att-overdue-30",
-                                                        "vilo://sal/invoices?filter=overdue30", 0));
-    sources.push_back(
+    const auto add = [&](const std::vector<std::string_view>& tables,
+                         std::unique_ptr<AttentionSource> source) {
+        if (schema.has_all(tables)) {
+            sources.push_back(std::move(source));
+        }
+    };
+    const auto count = [](std::string_view sql, CountProbe::Parameter parameter,
+                          std::string_view key, std::string_view route, std::uint8_t level) {
+        return std::make_unique<CountProbe>(kAreaSales, sql, parameter, "n", key, route, level);
+    };
+    add({"documents", "receivables"}, count(kOverdue30, &minus_30_days, "sal-att-overdue-30",
+                                            "vilo://sal/invoices?filter=overdue30", 0));
+    add({"documents", "document_status_history", "document_links", "document_lines",
+         "sales_outward", "sales_draft_cancels", "sales_line_progress"},
         std::make_unique<SalesListCheck>(kStatusConflicts, "sal-att-status-conflict", 0));
-    sources.push_back(
-        std::make_unique<SalesCountCheck>(kQuotesExpiring, &as_is, "sal-att-quotes-expiring",
-                                          "vilo://sal/quotations?filter=expiring", 1));
-    sources.push_back(std::make_unique<SalesCountCheck>(kPriceListsEnding, &as_is,
-                                                        "sal-att-price-list-ending",
-                                                        "vilo://sal/prices?filter=ending", 1));
-    sources.push_back(std::make_unique<SalesCountCheck>(kOldDrafts, &minus_3_days,
-                                                        "sal-att-old-drafts",
-                                                        "vilo://sal/invoices?filter=draft_old", 1));
-    sources.push_back(
+    add({"documents.valid_until"}, count(kQuotesExpiring, &as_is, "sal-att-quotes-expiring",
+                                         "vilo://sal/quotations?filter=expiring", 1));
+    add({"price_lists", "customer_profiles", "parties"},
+        count(kPriceListsEnding, &as_is, "sal-att-price-list-ending",
+              "vilo://sal/prices?filter=ending", 1));
+    add({"documents"}, count(kOldDrafts, &minus_3_days, "sal-att-old-drafts",
+                             "vilo://sal/invoices?filter=draft_old", 1));
+    add({"documents", "quotation_revision_conflicts"},
         std::make_unique<SalesListCheck>(kRevisionConflicts, "sal-att-revision-conflict", 1));
-    sources.push_back(std::make_unique<SalesCountCheck>(
-        kOrdersWaiting, &as_is, "sal-att-orders-waiting", "vilo://sal/orders?filter=waiting", 2));
-    sources.push_back(
+    add({"documents", "sales_order_state"}, count(kOrdersWaiting, nullptr, "sal-att-orders-waiting",
+                                                  "vilo://sal/orders?filter=waiting", 2));
+    add({"documents", "parties", "sales_line_sets"},
         std::make_unique<SalesListCheck>(kDraftOverwritten, "sal-att-draft-overwritten", 2));
-    sources.push_back(std::make_unique<SalesListCheck>(kOverCredited, "sal-att-over-credited", 0));
+    add({"documents", "document_lines"},
+        std::make_unique<SalesListCheck>(kOverCredited, "sal-att-over-credited", 0));
     return sources;
 }
 

@@ -2,9 +2,9 @@
 // price lists, orders waiting for stock, and the traces of two PCs acting on one document
 // before they synced.
 //
-// A count check binds one parameter made from the time of the call (never below 0) and gives
-// one item with the count when it counts at least 1. A list check gives one item per document
-// it finds, routed to that document's screen. The sources come in a fixed order.
+// A count check binds at most one parameter made from the time of the call (never below 0) and
+// gives one item with the count (argument "n") when it counts at least 1. A list check gives one
+// item per document it finds, routed to that document's screen. The sources come in a fixed order.
 #pragma once
 
 #include <cstdint>
@@ -18,26 +18,6 @@ namespace vilo::core::attention {
 // "vilo://sal/<segment>/<id>": quotations, orders, delivery-notes, invoices, credit-notes;
 // any other document type opens as a quotation.
 std::string sales_document_route(std::string_view doc_type, const types::Id& id);
-
-class SalesCountCheck final : public AttentionSource {
-  public:
-    using Parameter = std::int64_t (*)(std::int64_t now);
-
-    SalesCountCheck(std::string_view sql, Parameter parameter, std::string_view key,
-                    std::string_view route, std::uint8_t level)
-        : sql_(sql), parameter_(parameter), key_(key), route_(route), level_(level) {}
-
-    std::string_view area() const override { return kAreaSales; }
-    std::expected<Items, CoreError> collect(store::Connection& connection,
-                                            std::int64_t now) const override;
-
-  private:
-    std::string_view sql_;
-    Parameter parameter_;
-    std::string_view key_;
-    std::string_view route_;
-    std::uint8_t level_;
-};
 
 // Rows of (document id, doc_type, display text).
 class SalesListCheck final : public AttentionSource {
@@ -55,7 +35,7 @@ class SalesListCheck final : public AttentionSource {
     std::uint8_t level_;
 };
 
-// The nine sales sources, in their order.
-Sources sales_attention_sources();
+// The nine sales sources, in their order, less those that read a table `schema` lacks.
+Sources sales_attention_sources(const SchemaNames& schema);
 
 }  // namespace vilo::core::attention

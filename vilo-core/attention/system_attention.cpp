@@ -2,10 +2,14 @@
 
 #include "vilo-core/attention/system_attention.h"
 
+#include <memory>
+#include <vector>
+
 #include "vilo-core/acc/opening_balances.h"
 #include "vilo-core/adm_users/no_owner_attention.h"
 #include "vilo-core/attention/sales_attention.h"
 #include "vilo-core/rep/devices_not_seen.h"
+#include "vilo-types/try.h"
 
 namespace vilo::core::attention {
 
@@ -32,20 +36,33 @@ std::vector<CountProbe> system_count_probes() {
     };
 }
 
-Sources attention_sources(const types::DeviceId& this_device) {
+std::expected<Sources, CoreError> attention_sources(store::Connection& connection,
+                                                    const types::DeviceId& this_device) {
+    const auto schema = VILO_TRY(SchemaNames::read(connection));
     Sources sources;
-    // System.
-    sources.push_back(std::make_unique<rep::DevicesNotSeenSource>(this_device));
-    for (auto& probe : system_count_probes()) {
-        sources.push_back(std::make_unique<CountProbe>(probe));
+    const auto add = [&](const std::vector<std::string_view>& tables,
+                         std::unique_ptr<AttentionSource> source) {
+        if (schema.has_all(tables)) {
+            sources.push_back(std::move(source));
+        }
+    };
+    // System. The probes' tables, in the probes' order.
+    add({"devices"}, std::make_unique<rep::DevicesNotSeenSource>(this_device));
+    const std::vector<std::string_view> probe_tables[] = {
+        {"oplog_forks"}, {"oplog"},   {"users", "roles"}, {"permission_mismatches"},
+        {"users"},       {"devices"}, {"outbound_queue"},
+    };
+    const auto probes = system_count_probes();
+    for (std::size_t i = 0; i < probes.size(); ++i) {
+        add(probe_tables[i], std::make_unique<CountProbe>(probes[i]));
     }
-    sources.push_back(std::make_unique<adm_users::NoOwnerSource>());
+    add({"users"}, std::make_unique<adm_users::NoOwnerSource>());
     // Sales.
-    for (auto& source : sales_attention_sources()) {
+    for (auto& source : sales_attention_sources(schema)) {
         sources.push_back(std::move(source));
     }
     // Accounting: the opening balances.
-    sources.push_back(std::make_unique<acc::OpeningBalanceSource>());
+    add({"opening_balances"}, std::make_unique<acc::OpeningBalanceSource>());
     return sources;
 }
 

@@ -62,11 +62,8 @@ std::string_view chip_clause(AuditChip chip) {
 
 // Milliseconds as the smallest 44-byte clock value of that millisecond.
 std::vector<std::uint8_t> hlc_lower_bound(std::uint64_t ms) {
-    std::vector<std::uint8_t> bytes(types::kHlcBytes, 0);
-    for (std::size_t i = 0; i < 8; ++i) {
-        bytes[i] = static_cast<std::uint8_t>(ms >> (8 * (7 - i)));
-    }
-    return bytes;
+    const types::HlcBytes bytes = types::encode_hlc(types::Hlc{ms, 0, {}});
+    return {bytes.begin(), bytes.end()};
 }
 
 std::string escape_like_prefix(std::string_view text) {
@@ -82,11 +79,9 @@ std::string escape_like_prefix(std::string_view text) {
     return out;
 }
 
-using Param = std::variant<std::string, std::vector<std::uint8_t>, std::int64_t>;
-
 struct WhereClause {
     std::string sql;
-    std::vector<Param> params;
+    store::SqlParams params;
 };
 
 WhereClause build_where(const AuditFilter& filter) {
@@ -122,20 +117,6 @@ WhereClause build_where(const AuditFilter& filter) {
         where.params.emplace_back(pattern);
     }
     return where;
-}
-
-std::expected<void, store::SqliteError> bind_params(store::Statement& statement,
-                                                    const std::vector<Param>& params) {
-    int index = 0;
-    for (const Param& param : params) {
-        ++index;
-        auto bound =
-            std::visit([&](const auto& value) { return statement.bind(index, value); }, param);
-        if (!bound) {
-            return bound;
-        }
-    }
-    return {};
 }
 
 std::expected<AuditRow, CoreError> read_row(const store::Statement& row) {
@@ -213,7 +194,7 @@ std::expected<std::uint64_t, CoreError> count_audit_rows(store::Connection& conn
     const WhereClause where = build_where(filter);
     store::Statement statement =
         VILO_TRY(connection.prepare("SELECT COUNT(*) FROM audit_log" + where.sql));
-    VILO_TRY(bind_params(statement, where.params));
+    VILO_TRY(statement.bind_params(where.params));
     const bool row = VILO_TRY(statement.step());
     return row ? static_cast<std::uint64_t>(statement.column_int64(0)) : 0;
 }
@@ -227,7 +208,7 @@ std::expected<std::vector<AuditRow>, CoreError> page_audit_log(store::Connection
         "SELECT device_id, seq, hlc, user_id, action, entity, summary, details_json FROM "
         "audit_log" +
         where.sql + " ORDER BY hlc DESC, device_id, seq DESC LIMIT ? OFFSET ?"));
-    VILO_TRY(bind_params(statement, where.params));
+    VILO_TRY(statement.bind_params(where.params));
     std::vector<AuditRow> rows;
     VILO_TRY(
         statement.for_each_row([&](const store::Statement& row) -> std::expected<void, CoreError> {

@@ -9,8 +9,6 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
-#include <array>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -21,6 +19,7 @@
 #include "vilo-core/engine/engine_startup.h"
 #include "vilo-core/engine/engine_write.h"
 #include "vilo-core/engine/remote_apply.h"
+#include "vilo-oplog/bench/bench_support.h"
 #include "vilo-oplog/oplog_store.h"
 #include "vilo-store/connection.h"
 #include "vilo-store/transaction.h"
@@ -78,29 +77,6 @@ std::shared_ptr<const ComponentRegistry> bench_registry() {
     return registry;
 }
 
-class BenchDir {
-  public:
-    BenchDir() {
-        // Next to the build by default, so the figures are those of a real disk.
-        const char* base = std::getenv("VILO_BENCH_DIR");
-        std::string pattern =
-            ((base != nullptr ? fs::path(base) : fs::current_path()) / "vilo-engine-bench-XXXXXX")
-                .string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot create the bench folder");
-        }
-        path_ = pattern;
-    }
-    ~BenchDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    fs::path file(const std::string& name) const { return path_ / name; }
-
-  private:
-    fs::path path_;
-};
-
 template <class T, class E>
 T must(std::expected<T, E> value) {
     if (!value) {
@@ -115,12 +91,6 @@ void must(std::expected<void, CoreError> done) {
     }
 }
 
-oplog::SigningKey key(std::uint8_t byte) {
-    std::array<std::uint8_t, oplog::kSeedBytes> seed{};
-    seed.fill(byte);
-    return oplog::signing_key_from_seed(seed);
-}
-
 struct Pc {
     std::shared_ptr<types::SystemClock> clock = std::make_shared<types::SystemClock>();
     std::unique_ptr<Engine> engine;
@@ -130,7 +100,8 @@ struct Pc {
 Pc open_pc(const fs::path& file, std::uint8_t key_byte) {
     Pc pc{std::make_shared<types::SystemClock>(), nullptr,
           must(store::open_writer_connection(file))};
-    pc.engine = std::make_unique<Engine>(bench_registry(), pc.clock, key(key_byte));
+    pc.engine = std::make_unique<Engine>(bench_registry(), pc.clock,
+                                         oplog::bench::key_from_fill(key_byte));
     must(migrate_engine(*pc.engine, pc.connection));
     return pc;
 }
@@ -154,8 +125,8 @@ std::vector<oplog::Envelope> write_notes(Pc& pc, std::uint64_t first, std::size_
 }
 
 void BM_EngineWriteOneOperation(benchmark::State& state) {
-    BenchDir dir;
-    Pc pc = open_pc(dir.file("write.db"), 1);
+    oplog::bench::BenchDir dir("vilo-engine-bench");
+    Pc pc = open_pc(dir / "write.db", 1);
     std::uint64_t n = 1;
     for (auto _ : state) {
         auto ops = write_notes(pc, n++, 1);
@@ -168,8 +139,8 @@ BENCHMARK(BM_EngineWriteOneOperation)->Unit(benchmark::kMicrosecond)->UseRealTim
 // values prepared in advance (no clock, chain read, hashing or signing), an audit row with
 // a fixed JSON text, and the projection row.
 void BM_BareDurableTransactionSameInserts(benchmark::State& state) {
-    BenchDir dir;
-    Pc pc = open_pc(dir.file("bare.db"), 1);
+    oplog::bench::BenchDir dir("vilo-engine-bench");
+    Pc pc = open_pc(dir / "bare.db", 1);
     store::Connection& c = pc.connection;
     const oplog::Envelope sample = write_notes(pc, 1, 1).front();
     const std::string details =
@@ -201,8 +172,8 @@ void BM_BareDurableTransactionSameInserts(benchmark::State& state) {
 BENCHMARK(BM_BareDurableTransactionSameInserts)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_ApplyReceivedBatchOf500(benchmark::State& state) {
-    BenchDir dir;
-    Pc author = open_pc(dir.file("author.db"), 1);
+    oplog::bench::BenchDir dir("vilo-engine-bench");
+    Pc author = open_pc(dir / "author.db", 1);
     std::vector<oplog::Envelope> batch;
     for (std::uint64_t first = 1; first <= 500; first += 50) {
         auto ops = write_notes(author, first, 50);
@@ -211,7 +182,7 @@ void BM_ApplyReceivedBatchOf500(benchmark::State& state) {
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const fs::path file = dir.file("receiver" + std::to_string(round++) + ".db");
+        const fs::path file = dir / ("receiver" + std::to_string(round++) + ".db");
         auto receiver = std::make_unique<Pc>(open_pc(file, 2));
         state.ResumeTiming();
         auto report = apply_remote_ops(*receiver->engine, receiver->connection, batch);
@@ -229,8 +200,8 @@ void BM_ApplyReceivedBatchOf500(benchmark::State& state) {
 BENCHMARK(BM_ApplyReceivedBatchOf500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Rebuild100000Operations(benchmark::State& state) {
-    BenchDir dir;
-    Pc pc = open_pc(dir.file("rebuild.db"), 1);
+    oplog::bench::BenchDir dir("vilo-engine-bench");
+    Pc pc = open_pc(dir / "rebuild.db", 1);
     constexpr std::size_t kOps = 100'000;
     for (std::uint64_t first = 1; first <= kOps; first += 1000) {
         write_notes(pc, first, 1000);

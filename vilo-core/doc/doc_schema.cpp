@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "vilo-core/doc/row_mapper.h"
+#include "vilo-core/engine/engine_startup.h"
 #include "vilo-types/id.h"
 #include "vilo-types/try.h"
 
@@ -128,8 +129,11 @@ std::expected<void, store::SqliteError> flag_rebuild_for_parked_documents(store:
         const auto exists = VILO_TRY(connection.query_value<bool>(
             "SELECT EXISTS(SELECT 1 FROM documents WHERE id = ?1)", *id));
         if (exists.value_or(false)) {
-            return connection.execute(
-                "INSERT OR REPLACE INTO engine_flags(key, value) VALUES ('needs_rebuild', 1)");
+            auto flagged = engine::set_rebuild_flag(connection);
+            if (!flagged) {
+                return std::unexpected(as_sqlite_error(flagged.error()));
+            }
+            return {};
         }
     }
     return {};

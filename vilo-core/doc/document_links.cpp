@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "vilo-core/doc/document.h"
-#include "vilo-core/doc/document_projection.h"
+#include "vilo-core/doc/document_lookups.h"
 #include "vilo-core/doc/line_map.h"
 #include "vilo-core/doc/row_mapper.h"
 #include "vilo-core/pur/po_converted.h"
@@ -71,8 +71,7 @@ std::expected<engine::ProjectionOutcome, CoreError> apply_po_converted(
     const RecomputePoProgress& recompute_progress) {
     const pur::PoConverted payload = VILO_TRY(pur::read_po_converted_payload(op));
     for (const types::Id& document : {payload.po_id, payload.grn_id}) {
-        const auto head = VILO_TRY(read_document_head(connection, document));
-        if (!head) {
+        if (!VILO_TRY(document_exists(connection, document))) {
             return engine::ProjectionOutcome::wait(document_entity_key(document));
         }
     }

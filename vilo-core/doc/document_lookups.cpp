@@ -13,19 +13,6 @@ namespace vilo::core::doc {
 
 namespace {
 
-// The only row of a one-row statement converted by `map`, or none without a row.
-template <class Map, class... Args>
-auto first_row(store::Connection& connection, std::string_view sql, Map&& map, const Args&... args)
-    -> std::expected<std::optional<typename std::invoke_result_t<Map&, const Row&>::value_type>,
-                     CoreError> {
-    using T = typename std::invoke_result_t<Map&, const Row&>::value_type;
-    auto rows = VILO_TRY(read_rows(connection, sql, std::forward<Map>(map), args...));
-    if (rows.empty()) {
-        return std::optional<T>();
-    }
-    return std::optional<T>(std::move(rows.front()));
-}
-
 std::expected<std::int64_t, CoreError> single_integer(const Row& row) {
     return row.i64(0);
 }
@@ -88,6 +75,14 @@ std::expected<std::optional<types::Id>, CoreError> document_root_id(store::Conne
     return first_row(
         connection, "SELECT COALESCE(root_id, id) FROM documents WHERE id = ?1",
         [](const Row& r) { return r.id(0); }, document_id);
+}
+
+std::expected<bool, CoreError> document_exists(store::Connection& connection,
+                                               const types::Id& document_id) {
+    const auto exists = VILO_TRY(first_row(
+        connection, "SELECT EXISTS(SELECT 1 FROM documents WHERE id = ?1)",
+        [](const Row& r) { return r.yes_no(0); }, document_id));
+    return exists.value_or(false);
 }
 
 std::expected<bool, CoreError> document_not_cancelled(store::Connection& connection,

@@ -54,6 +54,10 @@ std::expected<std::optional<DocumentSummary>, CoreError> document_summary(
 std::expected<std::optional<types::Id>, CoreError> document_root_id(store::Connection& connection,
                                                                     const types::Id& document_id);
 
+// Whether a document with this id has been projected, whatever its status.
+std::expected<bool, CoreError> document_exists(store::Connection& connection,
+                                               const types::Id& document_id);
+
 // No also when the document does not exist.
 std::expected<bool, CoreError> document_not_cancelled(store::Connection& connection,
                                                       const types::Id& document_id);
@@ -65,6 +69,7 @@ std::expected<types::Qty, CoreError> document_base_qty_total(store::Connection& 
                                                              const types::Id& document_id);
 
 // What issued credit notes have credited against the line, in the credit lines' own units.
+// A total beyond 64 bits fails with the database's "integer overflow".
 std::expected<types::Qty, CoreError> credited_qty_of_line(store::Connection& connection,
                                                           const types::Id& line_id);
 
@@ -72,7 +77,8 @@ std::expected<types::Qty, CoreError> credited_qty_of_line(store::Connection& con
 std::expected<std::optional<types::Money>, CoreError> credit_source_remaining(
     store::Connection& connection, const types::Id& source_id);
 
-// The total of the party's issued point-of-sale receipts dated in [from, to).
+// The total of the party's issued point-of-sale receipts dated in [from, to). A total
+// beyond 64 bits fails with the database's "integer overflow".
 std::expected<types::Money, CoreError> party_receipts_total(store::Connection& connection,
                                                             const types::Id& party_id,
                                                             std::int64_t from, std::int64_t to);

@@ -17,12 +17,6 @@ namespace {
 constexpr std::string_view kInsertLine =
     "INSERT INTO document_lines(id, document_id, line_no, item_id, description, qty, unit_id, "
     "unit_factor, unit_price, line_total, unit_cost, discount_amount, discount_rate, "
-    "tax_class_id, tax_amount, source_line_id) "
-    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)";
-
-constexpr std::string_view kInsertLineWithExtra =
-    "INSERT INTO document_lines(id, document_id, line_no, item_id, description, qty, unit_id, "
-    "unit_factor, unit_price, line_total, unit_cost, discount_amount, discount_rate, "
     "tax_class_id, tax_amount, source_line_id, extra_json) "
     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)";
 
@@ -39,22 +33,15 @@ constexpr std::array<ChildTable, 4> kChildTables = {{
     {"document_links", "from_id"},
 }};
 
+// A line without extra JSON (`extra` none) stores NULL there.
 std::expected<void, CoreError> insert_line(store::Connection& connection,
                                            const types::Id& document_id, const DocumentLine& line,
-                                           const std::optional<std::string>* extra) {
-    if (extra == nullptr) {
-        VILO_TRY(connection.execute(kInsertLine, line.id, document_id, line.line_no, line.item_id,
-                                    line.description, line.qty, line.unit_id, line.unit_factor,
-                                    line.unit_price, line.line_total, line.unit_cost,
-                                    line.discount_amount, line.discount_rate, line.tax_class_id,
-                                    line.tax_amount, line.source_line_id));
-    } else {
-        VILO_TRY(connection.execute(
-            kInsertLineWithExtra, line.id, document_id, line.line_no, line.item_id,
-            line.description, line.qty, line.unit_id, line.unit_factor, line.unit_price,
-            line.line_total, line.unit_cost, line.discount_amount, line.discount_rate,
-            line.tax_class_id, line.tax_amount, line.source_line_id, *extra));
-    }
+                                           const std::optional<std::string>& extra) {
+    VILO_TRY(connection.execute(kInsertLine, line.id, document_id, line.line_no, line.item_id,
+                                line.description, line.qty, line.unit_id, line.unit_factor,
+                                line.unit_price, line.line_total, line.unit_cost,
+                                line.discount_amount, line.discount_rate, line.tax_class_id,
+                                line.tax_amount, line.source_line_id, extra));
     return {};
 }
 
@@ -147,7 +134,7 @@ std::expected<bool, CoreError> insert_document_projection(store::Connection& con
         return false;
     }
     for (const DocumentLine& line : lines) {
-        VILO_TRY(insert_line(connection, head.id, line, nullptr));
+        VILO_TRY(insert_line(connection, head.id, line, std::nullopt));
     }
     VILO_TRY(connection.execute(
         "INSERT OR IGNORE INTO document_status_history(document_id, status, hlc, user_id) "
@@ -162,7 +149,7 @@ std::expected<void, CoreError> replace_document_lines(
     VILO_TRY(connection.execute("DELETE FROM document_lines WHERE document_id = ?1", document_id));
     const std::optional<std::string> none;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::optional<std::string>* extra = i < extras.size() ? &extras[i] : &none;
+        const std::optional<std::string>& extra = i < extras.size() ? extras[i] : none;
         VILO_TRY(insert_line(connection, document_id, lines[i], extra));
     }
     return {};
@@ -231,22 +218,12 @@ std::expected<std::vector<DocumentPayment>, CoreError> load_document_payments(
 
 std::expected<std::optional<DocumentHead>, CoreError> read_document_head(
     store::Connection& connection, const types::Id& id) {
-    auto heads = VILO_TRY(read_rows(
+    return first_row(
         connection,
         "SELECT doc_type, number, device_id, status, status_rank, doc_date, currency, total, "
         "notes, extra_json, created_by, party_id, price_list_id, subtotal, discount_total, "
         "tax_total, paid_total, shift_id, cashier_id FROM documents WHERE id = ?1",
-        [&](const Row& row) { return head_from_row(id, row); }, id));
-    if (heads.empty()) {
-        return std::nullopt;
-    }
-    return std::optional<DocumentHead>(std::move(heads.front()));
-}
-
-std::expected<void, CoreError> set_needs_rebuild(store::Connection& connection) {
-    VILO_TRY(connection.execute(
-        "INSERT OR REPLACE INTO engine_flags(key, value) VALUES ('needs_rebuild', 1)"));
-    return {};
+        [&](const Row& row) { return head_from_row(id, row); }, id);
 }
 
 }  // namespace vilo::core::doc

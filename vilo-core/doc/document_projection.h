@@ -80,7 +80,4 @@ std::expected<std::vector<DocumentPayment>, CoreError> load_document_payments(
 std::expected<std::optional<DocumentHead>, CoreError> read_document_head(
     store::Connection& connection, const types::Id& id);
 
-// Asks the engine to rebuild every projection from the operation log after the commit.
-std::expected<void, CoreError> set_needs_rebuild(store::Connection& connection);
-
 }  // namespace vilo::core::doc

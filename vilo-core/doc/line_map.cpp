@@ -5,16 +5,13 @@
 #include <vector>
 
 #include "vilo-types/encoding/codec.h"
+#include "vilo-types/try.h"
 
 namespace vilo::core::doc {
 
 std::expected<std::string, engine::CoreError> line_map_json(std::span<const LineMapEntry> entries) {
-    auto text =
-        types::encoding::to_json_text(std::vector<LineMapEntry>(entries.begin(), entries.end()));
-    if (!text) {
-        return std::unexpected(engine::CoreError(std::move(text).error()));
-    }
-    return std::move(*text);
+    return VILO_TRY(
+        types::encoding::to_json_text(std::vector<LineMapEntry>(entries.begin(), entries.end())));
 }
 
 }  // namespace vilo::core::doc

@@ -129,11 +129,7 @@ std::expected<types::Id, CoreError> Row::id(int column) const {
     if (type != store::SqlType::Blob) {
         return std::unexpected(column_type_error(column, "byte string", type));
     }
-    auto id = types::id_from_blob(statement_->column_blob_view(column));
-    if (!id) {
-        return std::unexpected(CoreError(std::move(id).error()));
-    }
-    return *id;
+    return VILO_TRY(types::id_from_blob(statement_->column_blob_view(column)));
 }
 
 std::expected<std::optional<types::Id>, CoreError> Row::optional_id(int column) const {

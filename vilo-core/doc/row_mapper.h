@@ -4,7 +4,8 @@
 // `read_rows` does that once for all of them: it binds the parameters, steps through the
 // rows in the statement's order and converts each with the caller's mapper. The first row
 // that does not convert, or a failing step, ends the read with that error and drops the
-// rows converted so far, so a caller never sees part of a list.
+// rows converted so far, so a caller never sees part of a list. `first_row` is the same
+// read for a statement of at most one row: its row, or none.
 //
 // `Row` gives the column conversions every mapper uses. Each asks for a column by its
 // position (from 0) with the type it expects and refuses any other storage class, so a
@@ -26,6 +27,7 @@
 #include "vilo-store/connection.h"
 #include "vilo-store/statement.h"
 #include "vilo-types/id.h"
+#include "vilo-types/try.h"
 
 namespace vilo::core::doc {
 
@@ -96,6 +98,21 @@ auto read_rows(store::Connection& connection, std::string_view sql, Map&& map, c
         }
         out.push_back(std::move(*value));
     }
+}
+
+// The first row of `sql` converted by `map` (as `read_rows` does), or none when the
+// statement yields no row. Meant for one-row statements: lookups by key, aggregates, or a
+// query ending in LIMIT 1.
+template <class Map, class... Args>
+auto first_row(store::Connection& connection, std::string_view sql, Map&& map, const Args&... args)
+    -> std::expected<std::optional<typename std::invoke_result_t<Map&, const Row&>::value_type>,
+                     CoreError> {
+    using T = typename std::invoke_result_t<Map&, const Row&>::value_type;
+    auto rows = VILO_TRY(read_rows(connection, sql, std::forward<Map>(map), args...));
+    if (rows.empty()) {
+        return std::optional<T>();
+    }
+    return std::optional<T>(std::move(rows.front()));
 }
 
 }  // namespace vilo::core::doc

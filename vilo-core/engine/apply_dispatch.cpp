@@ -3,9 +3,11 @@
 #include "vilo-core/engine/apply_dispatch.h"
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "vilo-core/audit/audit_log.h"
 #include "vilo-core/engine/guard_lookups.h"
 #include "vilo-core/engine/remote_apply.h"
 #include "vilo-oplog/oplog_store.h"
@@ -30,6 +32,14 @@ std::expected<void, CoreError> apply_through_projection(Engine& engine, store::T
     return {};
 }
 
+std::expected<void, CoreError> audit_and_apply(Engine& engine, store::Transaction& tx,
+                                               const oplog::Envelope& op, const OpKind* kind) {
+    if (kind != nullptr && kind->audit) {
+        VILO_TRY(audit::write_audit_row(tx.connection(), engine.registry(), op));
+    }
+    return apply_through_projection(engine, tx, op);
+}
+
 std::expected<void, CoreError> park_on_entity(store::Transaction& tx, std::string_view entity_key,
                                               const oplog::Envelope& op) {
     VILO_TRY(tx.connection().execute(
@@ -43,40 +53,34 @@ std::expected<void, CoreError> release_entity(Engine& engine, store::Transaction
                                               std::string_view entity_key) {
     store::Connection& connection = tx.connection();
 
-    struct Waiting {
-        std::vector<std::uint8_t> device_id;
-        std::uint64_t seq;
-    };
-    std::vector<Waiting> waiting;
+    // The waiting operations with their envelopes in one query; one whose log row is gone
+    // is skipped, as it cannot be replayed.
+    std::vector<oplog::Envelope> waiting;
     {
         store::Statement statement = VILO_TRY(connection.prepare(
-            "SELECT device_id, seq FROM pending_apply WHERE entity_key = ?1 ORDER BY hlc"));
+            "SELECT " + std::string(oplog::kEnvelopeColumns) +
+            " FROM oplog WHERE (device_id, seq) IN"
+            " (SELECT device_id, seq FROM pending_apply WHERE entity_key = ?1) ORDER BY hlc"));
         VILO_TRY(statement.bind_all(entity_key));
-        VILO_TRY(statement.for_each_row([&](const store::Statement& row) {
-            waiting.push_back(
-                {row.column_blob(0), static_cast<std::uint64_t>(row.column_int64(1))});
-        }));
-    }
-    if (waiting.empty()) {
-        return {};
+        VILO_TRY(statement.for_each_row(
+            [&](const store::Statement& row) -> std::expected<void, CoreError> {
+                waiting.push_back(VILO_TRY(oplog::envelope_from_row(row)));
+                return {};
+            }));
     }
     // Removed before the replays, so that an operation that waits again is recorded afresh.
+    // (Rows whose operation is missing go too, as they did when each was looked up.)
     VILO_TRY(delete_pending_for_key(connection, entity_key));
 
-    for (const Waiting& entry : waiting) {
-        const types::DeviceId author = VILO_TRY(types::device_id_from_blob(entry.device_id));
-        const auto op = VILO_TRY(oplog::load_op(connection, author, entry.seq));
-        if (!op) {
+    for (const oplog::Envelope& op : waiting) {
+        if (op.device_id == engine.device_id()) {
+            VILO_TRY(apply_through_projection(engine, tx, op));
             continue;
         }
-        if (author == engine.device_id()) {
-            VILO_TRY(apply_through_projection(engine, tx, *op));
-            continue;
-        }
-        const bool applied = VILO_TRY(try_apply_in_savepoint(engine, tx, *op));
+        const bool applied = VILO_TRY(try_apply_in_savepoint(engine, tx, op));
         if (!applied) {
             VILO_TRY(
-                oplog::set_op_status(connection, author, entry.seq, oplog::OpStatus::Rejected));
+                oplog::set_op_status(connection, op.device_id, op.seq, oplog::OpStatus::Rejected));
         }
     }
     return {};

@@ -18,6 +18,7 @@
 
 #include "vilo-core/engine/core_error.h"
 #include "vilo-core/engine/engine.h"
+#include "vilo-core/engine/op_kind.h"
 #include "vilo-oplog/envelope.h"
 #include "vilo-store/transaction.h"
 
@@ -25,6 +26,11 @@ namespace vilo::core::engine {
 
 std::expected<void, CoreError> apply_through_projection(Engine& engine, store::Transaction& tx,
                                                         const oplog::Envelope& op);
+
+// The audit row when `kind` (the registered kind of `op`, null when unknown) is audited,
+// then the apply through the projection: the step every applied operation goes through.
+std::expected<void, CoreError> audit_and_apply(Engine& engine, store::Transaction& tx,
+                                               const oplog::Envelope& op, const OpKind* kind);
 
 // Records `op` as waiting for `entity_key` (a second time changes nothing).
 std::expected<void, CoreError> park_on_entity(store::Transaction& tx, std::string_view entity_key,

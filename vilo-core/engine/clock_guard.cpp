@@ -9,6 +9,7 @@
 #include "vilo-core/adm_company/local_settings.h"
 #include "vilo-core/engine/engine_write.h"
 #include "vilo-oplog/oplog_store.h"
+#include "vilo-store/transaction.h"
 #include "vilo-types/encoding/codec.h"
 
 VILO_ENCODING_INSTANTIATE(vilo::core::engine::BackdateDetected)
@@ -18,7 +19,6 @@ namespace vilo::core::engine {
 namespace {
 
 constexpr std::string_view kHeartbeatKey = "time.heartbeat";
-constexpr std::string_view kMaxRemoteWallKey = "time.max_remote_wall";
 constexpr std::string_view kBackdatedKey = "time.backdated";
 
 struct SeenWalls {
@@ -38,6 +38,23 @@ std::expected<SeenWalls, CoreError> read_seen_walls(Engine& engine, store::Conne
     walls.local = own && own->wall_ms > heartbeat ? own->wall_ms : heartbeat;
     walls.remote = remote;
     return walls;
+}
+
+// The clock is not behind: the flag is cleared and the heartbeat raised together, so no
+// crash between the two leaves a cleared flag with an old heartbeat.
+std::expected<void, CoreError> record_clock_ok(store::Connection& connection,
+                                               std::uint64_t now) {
+    std::optional<store::Transaction> own;
+    if (!connection.in_transaction()) {
+        own.emplace(VILO_TRY(
+            store::Transaction::begin(connection, store::TransactionKind::Immediate)));
+    }
+    VILO_TRY(adm_company::write_local_setting(connection, kBackdatedKey, false));
+    VILO_TRY(bump_heartbeat(connection, now));
+    if (own) {
+        VILO_TRY(own->commit());
+    }
+    return {};
 }
 
 }  // namespace
@@ -76,8 +93,7 @@ std::expected<std::optional<std::uint64_t>, CoreError> record_clock_check(
     Engine& engine, store::Connection& connection) {
     const ClockCheck check = VILO_TRY(check_clock(engine, connection));
     if (!check.backdated) {
-        VILO_TRY(adm_company::write_local_setting(connection, kBackdatedKey, false));
-        VILO_TRY(bump_heartbeat(connection, check.now));
+        VILO_TRY(record_clock_ok(connection, check.now));
         return std::optional<std::uint64_t>();
     }
     const auto lag = static_cast<std::uint64_t>(check.delta_ms);
@@ -99,8 +115,7 @@ std::expected<std::optional<std::uint64_t>, CoreError> confirm_clock(
     if (check.backdated) {
         return std::optional<std::uint64_t>(static_cast<std::uint64_t>(check.delta_ms));
     }
-    VILO_TRY(adm_company::write_local_setting(connection, kBackdatedKey, false));
-    VILO_TRY(bump_heartbeat(connection, check.now));
+    VILO_TRY(record_clock_ok(connection, check.now));
     return std::optional<std::uint64_t>();
 }
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <expected>
 #include <optional>
+#include <string_view>
 
 #include "vilo-core/engine/component_registry.h"
 #include "vilo-core/engine/core_error.h"
@@ -28,6 +29,9 @@ namespace vilo::core::engine {
 inline constexpr std::uint64_t kLocalLagToleranceMs = 300'000;
 // Behind the latest time received from another PC by more than this: backdated.
 inline constexpr std::uint64_t kRemoteLagToleranceMs = 3'600'000;
+
+// The local setting holding the greatest wall-clock time received from another PC.
+inline constexpr std::string_view kMaxRemoteWallKey = "time.max_remote_wall";
 
 // The payload of "sys.clock.backdate_detected".
 struct BackdateDetected {

@@ -8,7 +8,10 @@
 // or one merge (and for the start-up seeding), never across a database call of a write.
 // The clock state only moves forward; a tick whose write rolls back is not undone.
 //
-// While the restore-pending flag is set, every write is refused.
+// While the restore-pending flag is set, every local write (`engine_write`) is refused, so
+// that nobody enters work into a database the restore is about to replace. Received
+// batches, the parked retry and rebuilds still run: they change nothing that another PC
+// does not also hold, and the restored database receives it again from the peers.
 #pragma once
 
 #include <atomic>

@@ -4,7 +4,10 @@
 
 #include <spdlog/spdlog.h>
 
-#include "vilo-core/audit/audit_log.h"
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "vilo-core/engine/apply_dispatch.h"
 #include "vilo-core/engine/engine_write.h"
 #include "vilo-core/engine/guard_lookups.h"
@@ -27,26 +30,42 @@ std::expected<void, CoreError> run_derive_hooks(Engine& engine, store::Transacti
 std::expected<void, CoreError> replay_op(Engine& engine, store::Transaction& tx,
                                          const oplog::Envelope& op) {
     store::Connection& connection = tx.connection();
-    VILO_TRY(connection.execute("SAVEPOINT remote_op"));
-    auto applied = [&]() -> std::expected<void, CoreError> {
-        const ComponentRegistry& registry = engine.registry();
-        if (const OpKind* kind = registry.op_kind(op.kind); kind != nullptr && kind->audit) {
-            VILO_TRY(audit::write_audit_row(connection, registry, op));
-        }
-        return apply_through_projection(engine, tx, op);
-    }();
-    if (applied) {
-        VILO_TRY(connection.execute("RELEASE remote_op"));
-        return {};
+    const bool kept =
+        VILO_TRY(run_in_op_savepoint(connection, op, "no longer applies and is rejected", [&] {
+            return audit_and_apply(engine, tx, op, engine.registry().op_kind(op.kind));
+        }));
+    if (!kept) {
+        VILO_TRY(oplog::set_op_status(connection, op.device_id, op.seq, oplog::OpStatus::Rejected));
     }
-    if (is_fatal_error(applied.error())) {
-        return applied;
-    }
-    spdlog::warn("operation {} of {} no longer applies and is rejected: {}", op.seq,
-                 types::short_id(op.device_id), applied.error().message());
-    VILO_TRY(connection.exec("ROLLBACK TO remote_op; RELEASE remote_op"));
-    VILO_TRY(oplog::set_op_status(connection, op.device_id, op.seq, oplog::OpStatus::Rejected));
     return {};
+}
+
+// How many applied operations the replay holds in memory at once.
+constexpr std::int64_t kReplayPage = 256;
+
+// The next page of applied operations in clock order after `last` (from the start when
+// none); equal clock values are ordered by author and seq so that no page skips one.
+std::expected<std::vector<oplog::Envelope>, CoreError> applied_page_after(
+    store::Connection& connection, const oplog::Envelope* last) {
+    store::Statement statement = VILO_TRY(
+        connection.prepare("SELECT " + std::string(oplog::kEnvelopeColumns) +
+                           " FROM oplog WHERE status = 'applied' AND hlc >= ?1"
+                           " AND (hlc > ?1 OR device_id > ?2 OR (device_id = ?2 AND seq > ?3))"
+                           " ORDER BY hlc, device_id, seq LIMIT ?4"));
+    if (last == nullptr) {
+        // Every stored clock value and author id sorts after the empty blob.
+        const std::vector<std::uint8_t> none;
+        VILO_TRY(statement.bind_all(none, none, std::int64_t{0}, kReplayPage));
+    } else {
+        VILO_TRY(statement.bind_all(last->hlc, last->device_id, last->seq, kReplayPage));
+    }
+    std::vector<oplog::Envelope> page;
+    VILO_TRY(
+        statement.for_each_row([&](const store::Statement& row) -> std::expected<void, CoreError> {
+            page.push_back(VILO_TRY(oplog::envelope_from_row(row)));
+            return {};
+        }));
+    return page;
 }
 
 }  // namespace
@@ -62,7 +81,14 @@ std::expected<void, CoreError> migrate_engine(Engine& engine, store::Connection&
     store::Transaction tx =
         VILO_TRY(store::Transaction::begin(connection, store::TransactionKind::Immediate));
     VILO_TRY(run_derive_hooks(engine, tx));
-    return commit_or_rollback(tx);
+    VILO_TRY(commit_or_rollback(tx));
+
+    // A rebuild that failed after an earlier commit is tried again at every start. Its
+    // failure does not stop the start: the flag stays set for the next write or batch.
+    if (auto rebuilt = rebuild_if_flagged(engine, connection); !rebuilt) {
+        spdlog::error("rebuild at start-up failed: {}", rebuilt.error().message());
+    }
+    return {};
 }
 
 std::expected<void, CoreError> rebuild_projections(Engine& engine, store::Connection& connection) {
@@ -73,10 +99,13 @@ std::expected<void, CoreError> rebuild_projections(Engine& engine, store::Connec
     }
     VILO_TRY(connection.exec("DELETE FROM pending_apply; DELETE FROM audit_log;"));
 
-    const std::vector<oplog::Envelope> ops =
-        VILO_TRY(oplog::read_oplog_rows(connection, oplog::OpStatus::Applied));
-    for (const oplog::Envelope& op : ops) {
-        VILO_TRY(replay_op(engine, tx, op));
+    // Page by page, so that a long log is never held in memory whole.
+    std::vector<oplog::Envelope> page = VILO_TRY(applied_page_after(connection, nullptr));
+    while (!page.empty()) {
+        for (const oplog::Envelope& op : page) {
+            VILO_TRY(replay_op(engine, tx, op));
+        }
+        page = VILO_TRY(applied_page_after(connection, &page.back()));
     }
     ApplyReport dropped;
     VILO_TRY(retry_parked_ops(engine, tx, dropped));

@@ -22,6 +22,8 @@ namespace vilo::core::engine {
 
 // Runs the registry's migrations (a failure is `Store` with the runner's text), seeds the
 // clock state from the log, then runs the derive hooks in a transaction of their own.
+// Last, a rebuild still asked for is tried again; its failure is logged and leaves the
+// flag set, and the start goes on.
 std::expected<void, CoreError> migrate_engine(Engine& engine, store::Connection& connection);
 
 // Empties every projection, the waiting operations and the audit log, and replays every

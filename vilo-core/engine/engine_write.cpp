@@ -4,7 +4,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include "vilo-core/audit/audit_log.h"
 #include "vilo-core/engine/apply_dispatch.h"
 #include "vilo-core/engine/engine_startup.h"
 #include "vilo-core/engine/remote_apply.h"
@@ -38,11 +37,10 @@ std::expected<std::vector<oplog::Envelope>, CoreError> run_engine_write(
         const types::Hlc hlc = engine.tick(now);
         oplog::Envelope op =
             VILO_TRY(oplog::append_op(connection, engine.device_key(), hlc, draft.kind->schema_ver,
-                                      draft.kind->kind, actor_user_id, draft.payload, now));
-        if (const OpKind* kind = registry.op_kind(op.kind); kind != nullptr && kind->audit) {
-            VILO_TRY(audit::write_audit_row(connection, registry, op));
-        }
-        VILO_TRY(apply_through_projection(engine, tx, op));
+                                      draft.kind->kind, actor_user_id, std::move(draft.payload),
+                                      now));
+        // The registered kind decides the audit row, as for received operations.
+        VILO_TRY(audit_and_apply(engine, tx, op, registry.op_kind(op.kind)));
         envelopes.push_back(std::move(op));
     }
 

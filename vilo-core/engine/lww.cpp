@@ -4,28 +4,24 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 namespace vilo::core::engine {
 
 namespace {
 
-struct SideTableSql {
-    std::string select;
-    std::string upsert;
-};
-
-// The statements of every side table, formatted once from the fixed names.
-const std::array<SideTableSql, kLwwSideTables.size()>& side_table_sql() {
+// The upsert of every side table, formatted once from the fixed names. It writes the
+// incoming clock only over a strictly smaller stored one (BLOBs compare bytewise, as the
+// encoded clocks order), so exactly one row changes when the write is accepted.
+const std::array<std::string, kLwwSideTables.size()>& side_table_upserts() {
     static const auto statements = [] {
-        std::array<SideTableSql, kLwwSideTables.size()> out;
+        std::array<std::string, kLwwSideTables.size()> out;
         for (std::size_t i = 0; i < kLwwSideTables.size(); ++i) {
             const std::string name(kLwwSideTables[i]);
-            out[i].select = "SELECT hlc FROM " + name + " WHERE entity_id = ?1 AND field = ?2";
-            out[i].upsert = "INSERT INTO " + name +
-                            "(entity_id, field, hlc) VALUES (?1, ?2, ?3)\n"
-                            "             ON CONFLICT(entity_id, field) DO UPDATE SET hlc = "
-                            "excluded.hlc";
+            out[i] = "INSERT INTO " + name +
+                     "(entity_id, field, hlc) VALUES (?1, ?2, ?3) "
+                     "ON CONFLICT(entity_id, field) DO UPDATE SET hlc = excluded.hlc "
+                     "WHERE excluded.hlc > " +
+                     name + ".hlc";
         }
         return out;
     }();
@@ -42,18 +38,10 @@ std::expected<bool, CoreError> lww_accept(store::Connection& connection,
         return std::unexpected(
             CoreError::validation("unknown side table " + std::string(side_table)));
     }
-    const SideTableSql& sql =
-        side_table_sql()[static_cast<std::size_t>(found - kLwwSideTables.begin())];
-    const types::HlcBytes incoming_bytes = types::encode_hlc(incoming);
-
-    const auto stored =
-        VILO_TRY(connection.query_value<std::vector<std::uint8_t>>(sql.select, entity_id, field));
-    if (stored && !std::lexicographical_compare(stored->begin(), stored->end(),
-                                                incoming_bytes.begin(), incoming_bytes.end())) {
-        return false;
-    }
-    VILO_TRY(connection.execute(sql.upsert, entity_id, field, incoming_bytes));
-    return true;
+    const std::string& upsert =
+        side_table_upserts()[static_cast<std::size_t>(found - kLwwSideTables.begin())];
+    VILO_TRY(connection.execute(upsert, entity_id, field, types::encode_hlc(incoming)));
+    return connection.changes() == 1;
 }
 
 }  // namespace vilo::core::engine

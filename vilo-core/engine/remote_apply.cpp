@@ -5,12 +5,14 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <thread>
 
 #include "vilo-core/adm_company/local_settings.h"
-#include "vilo-core/audit/audit_log.h"
 #include "vilo-core/engine/apply_dispatch.h"
+#include "vilo-core/engine/clock_guard.h"
 #include "vilo-core/engine/engine_startup.h"
 #include "vilo-core/engine/engine_write.h"
 #include "vilo-oplog/oplog_store.h"
@@ -21,8 +23,6 @@ namespace vilo::core::engine {
 
 namespace {
 
-constexpr std::string_view kMaxRemoteWallKey = "time.max_remote_wall";
-
 bool is_fatal_sqlite(const store::SqliteError& error) {
     switch (error.primary_code()) {
         case SQLITE_BUSY:
@@ -32,33 +32,28 @@ bool is_fatal_sqlite(const store::SqliteError& error) {
         case SQLITE_IOERR:
         case SQLITE_FULL:
         case SQLITE_CANTOPEN:
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_PROTOCOL:
             return true;
         default:
             return false;
     }
 }
 
-std::expected<void, CoreError> savepoint(store::Connection& connection) {
-    VILO_TRY(connection.execute("SAVEPOINT remote_op"));
-    return {};
-}
-
-std::expected<void, CoreError> release(store::Connection& connection) {
-    VILO_TRY(connection.execute("RELEASE remote_op"));
-    return {};
-}
-
-std::expected<void, CoreError> roll_back_savepoint(store::Connection& connection) {
-    VILO_TRY(connection.exec("ROLLBACK TO remote_op; RELEASE remote_op"));
-    return {};
+// Whether the program could admit an operation of this kind and payload layout at all; an
+// unknown kind or a newer layout stays parked until the program changes.
+bool kind_is_known(const ComponentRegistry& registry, std::string_view kind_name,
+                   std::int64_t schema_ver) {
+    const OpKind* kind = registry.op_kind(kind_name);
+    return kind != nullptr && schema_ver <= std::int64_t{kind->schema_ver};
 }
 
 // The status a received operation that continues its author's chain gets.
 std::expected<Admission, CoreError> status_on_arrival(Engine& engine, store::Transaction& tx,
                                                       const oplog::Envelope& op) {
     const ComponentRegistry& registry = engine.registry();
-    const OpKind* kind = registry.op_kind(op.kind);
-    if (kind == nullptr || op.schema_ver > kind->schema_ver) {
+    if (!kind_is_known(registry, op.kind, op.schema_ver)) {
         return Admission::Park;
     }
     if (registry.admission_hook()) {
@@ -77,6 +72,49 @@ oplog::OpStatus status_of(Admission admission) {
             return oplog::OpStatus::Rejected;
     }
     return oplog::OpStatus::Rejected;
+}
+
+// The greatest accepted received wall time of the operations kept so far.
+using GreatestWall = std::optional<std::uint64_t>;
+
+void keep_greatest(GreatestWall& greatest, const GreatestWall& wall) {
+    if (wall && (!greatest || *wall > *greatest)) {
+        greatest = wall;
+    }
+}
+
+// Raises "time.max_remote_wall" to `wall` when it is absent or lower.
+std::expected<void, CoreError> raise_max_remote_wall(store::Connection& connection,
+                                                     const GreatestWall& wall) {
+    if (!wall) {
+        return {};
+    }
+    const auto stored =
+        VILO_TRY(adm_company::read_local_setting<std::uint64_t>(connection, kMaxRemoteWallKey));
+    if (!stored || *wall > *stored) {
+        VILO_TRY(
+            adm_company::write_local_setting<std::uint64_t>(connection, kMaxRemoteWallKey, *wall));
+    }
+    return {};
+}
+
+// `apply_remote_op` without the setting write: the received wall time, when the merge
+// accepted it, is left in `wall` for the caller to keep once the operation is kept.
+std::expected<void, CoreError> apply_received(Engine& engine, store::Transaction& tx,
+                                              const oplog::Envelope& op, std::uint64_t now_ms,
+                                              GreatestWall& wall) {
+    const HlcMerge merged = engine.merge(op.hlc, now_ms);
+    wall = merged.accepted ? GreatestWall(op.hlc.wall_ms) : std::nullopt;
+    const ComponentRegistry& registry = engine.registry();
+    const OpKind* kind = registry.op_kind(op.kind);
+    VILO_TRY(audit_and_apply(engine, tx, op, kind));
+    // After the apply, so that a refusal is undone together with it by the savepoint.
+    if (kind != nullptr && op.device_id != engine.device_id()) {
+        for (const RemoteValidator& validator : registry.remote_validators()) {
+            VILO_TRY(validator(tx, op, *kind));
+        }
+    }
+    return {};
 }
 
 // Hash and signature of every envelope, checked before the transaction starts; a large
@@ -113,45 +151,100 @@ std::vector<char> verify_batch(std::span<const oplog::Envelope* const> batch) {
 // savepoint; on a non-fatal failure it is stored "rejected" instead.
 std::expected<void, CoreError> store_next_op(Engine& engine, store::Transaction& tx,
                                              const oplog::Envelope& op, std::uint64_t now,
-                                             ApplyReport& report) {
+                                             ApplyReport& report, GreatestWall& greatest) {
     store::Connection& connection = tx.connection();
-    VILO_TRY(savepoint(connection));
-    auto stored = [&]() -> std::expected<oplog::OpStatus, CoreError> {
-        const Admission admission = VILO_TRY(status_on_arrival(engine, tx, op));
-        const oplog::OpStatus status = status_of(admission);
-        VILO_TRY(oplog::insert_op_row(connection, op, status, now));
-        if (status == oplog::OpStatus::Applied) {
-            VILO_TRY(apply_remote_op(engine, tx, op, now));
-        }
-        return status;
-    }();
-    if (stored) {
-        VILO_TRY(release(connection));
-        switch (*stored) {
-            case oplog::OpStatus::Applied:
-                ++report.applied;
-                break;
-            case oplog::OpStatus::Parked:
-                ++report.parked;
-                break;
-            case oplog::OpStatus::Rejected:
-                ++report.rejected;
-                break;
-        }
+    oplog::OpStatus status = oplog::OpStatus::Rejected;
+    GreatestWall wall;
+    const bool kept = VILO_TRY(run_in_op_savepoint(
+        connection, op, "was received and is rejected", [&]() -> std::expected<void, CoreError> {
+            status = status_of(VILO_TRY(status_on_arrival(engine, tx, op)));
+            VILO_TRY(oplog::insert_op_row(connection, op, status, now));
+            if (status == oplog::OpStatus::Applied) {
+                VILO_TRY(apply_received(engine, tx, op, now, wall));
+            }
+            return {};
+        }));
+    if (!kept) {
+        VILO_TRY(oplog::insert_op_row(connection, op, oplog::OpStatus::Rejected, now));
+        ++report.rejected;
         return {};
     }
-    if (is_fatal_error(stored.error())) {
-        return std::unexpected(std::move(stored).error());
+    switch (status) {
+        case oplog::OpStatus::Applied:
+            ++report.applied;
+            keep_greatest(greatest, wall);
+            break;
+        case oplog::OpStatus::Parked:
+            ++report.parked;
+            break;
+        case oplog::OpStatus::Rejected:
+            ++report.rejected;
+            break;
     }
-    spdlog::warn("received operation {} of {} rejected: {}", op.seq, types::short_id(op.device_id),
-                 stored.error().message());
-    VILO_TRY(roll_back_savepoint(connection));
-    if (auto rejected = oplog::insert_op_row(connection, op, oplog::OpStatus::Rejected, now);
-        !rejected) {
-        return std::unexpected(CoreError(std::move(rejected).error()));
-    }
-    ++report.rejected;
     return {};
+}
+
+// The parked operations the program could admit, in clock order. The others are skipped
+// before their payload is read: they would only be parked again.
+std::expected<std::vector<oplog::Envelope>, CoreError> admissible_parked_ops(
+    const ComponentRegistry& registry, store::Connection& connection) {
+    store::Statement statement = VILO_TRY(
+        connection.prepare("SELECT kind, schema_ver, " + std::string(oplog::kEnvelopeColumns) +
+                           " FROM oplog WHERE status = 'parked' ORDER BY hlc"));
+    std::vector<oplog::Envelope> out;
+    VILO_TRY(
+        statement.for_each_row([&](const store::Statement& row) -> std::expected<void, CoreError> {
+            if (kind_is_known(registry, row.column_text_view(0), row.column_int64(1))) {
+                out.push_back(VILO_TRY(oplog::envelope_from_row(row, 2)));
+            }
+            return {};
+        }));
+    return out;
+}
+
+std::expected<void, CoreError> retry_parked(Engine& engine, store::Transaction& tx,
+                                            ApplyReport& report, GreatestWall& greatest) {
+    store::Connection& connection = tx.connection();
+    const std::uint64_t now = engine.clock().now_ms();
+    for (;;) {
+        const std::vector<oplog::Envelope> parked =
+            VILO_TRY(admissible_parked_ops(engine.registry(), connection));
+        bool changed = false;
+        for (const oplog::Envelope& op : parked) {
+            Admission admission = Admission::Park;
+            GreatestWall wall;
+            const bool kept = VILO_TRY(run_in_op_savepoint(
+                connection, op, "was parked and is rejected",
+                [&]() -> std::expected<void, CoreError> {
+                    admission = VILO_TRY(status_on_arrival(engine, tx, op));
+                    if (admission == Admission::Reject) {
+                        VILO_TRY(oplog::set_op_status(connection, op.device_id, op.seq,
+                                                      oplog::OpStatus::Rejected));
+                    } else if (admission == Admission::Apply) {
+                        VILO_TRY(oplog::set_op_status(connection, op.device_id, op.seq,
+                                                      oplog::OpStatus::Applied));
+                        VILO_TRY(apply_received(engine, tx, op, now, wall));
+                    }
+                    return {};
+                }));
+            if (!kept) {
+                VILO_TRY(oplog::set_op_status(connection, op.device_id, op.seq,
+                                              oplog::OpStatus::Rejected));
+                ++report.rejected;
+                changed = true;
+            } else if (admission == Admission::Apply) {
+                ++report.applied;
+                keep_greatest(greatest, wall);
+                changed = true;
+            } else if (admission == Admission::Reject) {
+                ++report.rejected;
+                changed = true;
+            }
+        }
+        if (!changed) {
+            return {};
+        }
+    }
 }
 
 }  // namespace
@@ -173,109 +266,51 @@ bool is_fatal_error(const CoreError& error) {
     return false;
 }
 
+std::expected<bool, CoreError> run_in_op_savepoint(store::Connection& connection,
+                                                   const oplog::Envelope& op, std::string_view what,
+                                                   const OpWork& work) {
+    store::Savepoint savepoint = VILO_TRY(store::Savepoint::begin(connection, "remote_op"));
+    auto done = work();
+    if (done) {
+        VILO_TRY(savepoint.commit());
+        return true;
+    }
+    if (is_fatal_error(done.error())) {
+        return std::unexpected(std::move(done).error());
+    }
+    spdlog::warn("operation {} of {} {}: {}", op.seq, types::short_id(op.device_id), what,
+                 done.error().message());
+    VILO_TRY(savepoint.rollback());
+    return false;
+}
+
 std::expected<void, CoreError> merge_remote_hlc(Engine& engine, store::Connection& connection,
                                                 const types::Hlc& received, std::uint64_t now_ms) {
     const HlcMerge merged = engine.merge(received, now_ms);
     if (!merged.accepted) {
         return {};
     }
-    const auto stored =
-        VILO_TRY(adm_company::read_local_setting<std::uint64_t>(connection, kMaxRemoteWallKey));
-    if (!stored || received.wall_ms > *stored) {
-        VILO_TRY(adm_company::write_local_setting<std::uint64_t>(connection, kMaxRemoteWallKey,
-                                                                 received.wall_ms));
-    }
-    return {};
+    return raise_max_remote_wall(connection, received.wall_ms);
 }
 
 std::expected<void, CoreError> apply_remote_op(Engine& engine, store::Transaction& tx,
                                                const oplog::Envelope& op, std::uint64_t now_ms) {
-    store::Connection& connection = tx.connection();
-    VILO_TRY(merge_remote_hlc(engine, connection, op.hlc, now_ms));
-    const ComponentRegistry& registry = engine.registry();
-    const OpKind* kind = registry.op_kind(op.kind);
-    if (kind != nullptr && kind->audit) {
-        VILO_TRY(audit::write_audit_row(connection, registry, op));
-    }
-    VILO_TRY(apply_through_projection(engine, tx, op));
-    // After the apply, so that a refusal is undone together with it by the savepoint.
-    if (kind != nullptr && op.device_id != engine.device_id()) {
-        for (const RemoteValidator& validator : registry.remote_validators()) {
-            VILO_TRY(validator(tx, op, *kind));
-        }
-    }
-    return {};
+    GreatestWall wall;
+    VILO_TRY(apply_received(engine, tx, op, now_ms, wall));
+    return raise_max_remote_wall(tx.connection(), wall);
 }
 
 std::expected<bool, CoreError> try_apply_in_savepoint(Engine& engine, store::Transaction& tx,
                                                       const oplog::Envelope& op) {
-    store::Connection& connection = tx.connection();
-    VILO_TRY(savepoint(connection));
-    auto applied = apply_through_projection(engine, tx, op);
-    if (applied) {
-        VILO_TRY(release(connection));
-        return true;
-    }
-    if (is_fatal_error(applied.error())) {
-        return std::unexpected(std::move(applied).error());
-    }
-    spdlog::warn("replay of operation {} of {} failed: {}", op.seq, types::short_id(op.device_id),
-                 applied.error().message());
-    VILO_TRY(roll_back_savepoint(connection));
-    return false;
+    return run_in_op_savepoint(tx.connection(), op, "failed to replay",
+                               [&] { return apply_through_projection(engine, tx, op); });
 }
 
 std::expected<void, CoreError> retry_parked_ops(Engine& engine, store::Transaction& tx,
                                                 ApplyReport& report) {
-    store::Connection& connection = tx.connection();
-    const std::uint64_t now = engine.clock().now_ms();
-    for (;;) {
-        const std::vector<oplog::Envelope> parked =
-            VILO_TRY(oplog::read_oplog_rows(connection, oplog::OpStatus::Parked));
-        bool changed = false;
-        for (const oplog::Envelope& op : parked) {
-            VILO_TRY(savepoint(connection));
-            auto outcome = [&]() -> std::expected<Admission, CoreError> {
-                const Admission admission = VILO_TRY(status_on_arrival(engine, tx, op));
-                if (admission == Admission::Reject) {
-                    VILO_TRY(oplog::set_op_status(connection, op.device_id, op.seq,
-                                                  oplog::OpStatus::Rejected));
-                } else if (admission == Admission::Apply) {
-                    VILO_TRY(oplog::set_op_status(connection, op.device_id, op.seq,
-                                                  oplog::OpStatus::Applied));
-                    VILO_TRY(apply_remote_op(engine, tx, op, now));
-                }
-                return admission;
-            }();
-            if (outcome) {
-                VILO_TRY(release(connection));
-                if (*outcome == Admission::Apply) {
-                    ++report.applied;
-                    changed = true;
-                } else if (*outcome == Admission::Reject) {
-                    ++report.rejected;
-                    changed = true;
-                }
-                continue;
-            }
-            if (is_fatal_error(outcome.error())) {
-                return std::unexpected(std::move(outcome).error());
-            }
-            spdlog::warn("parked operation {} of {} rejected: {}", op.seq,
-                         types::short_id(op.device_id), outcome.error().message());
-            VILO_TRY(roll_back_savepoint(connection));
-            if (auto rejected = oplog::set_op_status(connection, op.device_id, op.seq,
-                                                     oplog::OpStatus::Rejected);
-                !rejected) {
-                return std::unexpected(CoreError(std::move(rejected).error()));
-            }
-            ++report.rejected;
-            changed = true;
-        }
-        if (!changed) {
-            return {};
-        }
-    }
+    GreatestWall greatest;
+    VILO_TRY(retry_parked(engine, tx, report, greatest));
+    return raise_max_remote_wall(tx.connection(), greatest);
 }
 
 std::expected<ApplyReport, CoreError> apply_remote_ops(Engine& engine,
@@ -295,6 +330,7 @@ std::expected<ApplyReport, CoreError> apply_remote_ops(Engine& engine,
     store::Transaction tx =
         VILO_TRY(store::Transaction::begin(connection, store::TransactionKind::Immediate));
     ApplyReport report;
+    GreatestWall greatest;
     for (std::size_t i = 0; i < ordered.size(); ++i) {
         const oplog::Envelope& op = *ordered[i];
         if (!valid[i]) {
@@ -323,11 +359,14 @@ std::expected<ApplyReport, CoreError> apply_remote_ops(Engine& engine,
                 break;
             }
             case oplog::IncomingOp::Kind::Next:
-                VILO_TRY(store_next_op(engine, tx, op, now, report));
+                VILO_TRY(store_next_op(engine, tx, op, now, report, greatest));
                 break;
         }
     }
-    VILO_TRY(retry_parked_ops(engine, tx, report));
+    VILO_TRY(retry_parked(engine, tx, report, greatest));
+    // Once for the whole batch: only the operations kept count, as when each wrote it
+    // inside its own savepoint.
+    VILO_TRY(raise_max_remote_wall(connection, greatest));
     for (const DeriveHook& hook : engine.registry().derive_hooks()) {
         VILO_TRY(hook(tx));
     }

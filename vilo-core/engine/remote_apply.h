@@ -17,7 +17,9 @@
 
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -49,8 +51,18 @@ struct ApplyReport {
 
 // A failure of the database itself: it aborts a batch (or a rebuild) instead of rejecting
 // one operation. `Store`, and `Sqlite` (also inside `Oplog`) whose primary result code is
-// BUSY, LOCKED, NOMEM, READONLY, IOERR, FULL or CANTOPEN.
+// BUSY, LOCKED, NOMEM, READONLY, IOERR, FULL, CANTOPEN, CORRUPT, NOTADB or PROTOCOL. A
+// damaged file counts too: otherwise good operations would be stored "rejected" for good.
 bool is_fatal_error(const CoreError& error);
+
+using OpWork = std::function<std::expected<void, CoreError>()>;
+
+// Runs `work` for `op` inside the savepoint "remote_op": true when it succeeded and was
+// kept. A non-fatal error rolls the work back, is logged after `what` and dropped: false.
+// A fatal error (or a failing savepoint statement) is returned.
+std::expected<bool, CoreError> run_in_op_savepoint(store::Connection& connection,
+                                                   const oplog::Envelope& op, std::string_view what,
+                                                   const OpWork& work);
 
 // Stores and applies one received batch in one transaction.
 std::expected<ApplyReport, CoreError> apply_remote_ops(Engine& engine,
@@ -75,7 +87,9 @@ std::expected<void, CoreError> apply_remote_op(Engine& engine, store::Transactio
 
 // Moves the clock state past a received clock value; a received wall time within a day
 // of `now_ms` is also kept in the local setting "time.max_remote_wall" when it is the
-// greatest seen. The clock state is memory: a rollback does not undo the merge.
+// greatest seen. The clock state is memory: a rollback does not undo the merge. (A batch
+// and the parked retry keep the greatest wall time of the operations they keep and write
+// the setting once, before their derive hooks.)
 std::expected<void, CoreError> merge_remote_hlc(Engine& engine, store::Connection& connection,
                                                 const types::Hlc& received, std::uint64_t now_ms);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "vilo-core/adm_users/credentials.h"
 #include "vilo-core/perm/perm_schema.h"
 #include "vilo-crypto/aead.h"
 #include "vilo-crypto/argon2id.h"
@@ -12,11 +13,6 @@
 
 namespace vilo::core::escrow {
 namespace {
-
-bool accepted_costs(const records::RootEscrow& escrow) {
-    return escrow.t >= 1 && escrow.t <= 10 && escrow.m_kib >= 8 && escrow.m_kib <= 262144 &&
-           escrow.p >= 1 && escrow.p <= 4;
-}
 
 // Wipes a plaintext buffer the cipher handed back, whatever happens to it.
 struct WipeOnExit {
@@ -57,7 +53,7 @@ std::expected<records::RootEscrow, CoreError> seal_root_escrow(const RootSecret&
 
 std::expected<RootSecret, CoreError> open_root_escrow(const records::RootEscrow& escrow,
                                                       std::string_view password) {
-    if (!accepted_costs(escrow)) {
+    if (!adm_users::kAcceptedArgon2Costs.allows({escrow.m_kib, escrow.t, escrow.p})) {
         return std::unexpected(CoreError::validation("unsupported escrow parameters"));
     }
     const DerivedKey key =
@@ -80,9 +76,8 @@ std::expected<std::vector<RescueUser>, CoreError> owner_rescue_users(store::Conn
         "SELECT u.id, u.username, u.display_name, u.initials, u.role_id, COALESCE(r.name, ''), "
         "u.last_sign_in_hlc, u.pin_must_change, u.active, u.active = 1 AND EXISTS (SELECT 1 FROM "
         "users o WHERE o.username_norm = u.username_norm AND o.id != u.id AND o.active = 1) FROM "
-        "users u LEFT JOIN roles r ON r.id = u.role_id WHERE ?1 OR u.active = 1 ORDER BY u.active "
+        "users u LEFT JOIN roles r ON r.id = u.role_id ORDER BY u.active "
         "DESC, u.display_name COLLATE NOCASE, u.id"));
-    VILO_TRY(statement.bind_all(true));
     std::vector<RescueUser> users;
     bool owner_active = false;
     VILO_TRY(

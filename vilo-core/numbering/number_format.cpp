@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "vilo-types/try.h"
+
 namespace vilo::core::numbering {
 
 namespace {
@@ -149,11 +151,8 @@ std::expected<std::string, CoreError> render_number_format(std::string_view form
         } else if (token == "MM") {
             out.append(fmt::format("{:02}", month));
         } else if (token.size() >= 4 && token.starts_with("SEQ:")) {
-            auto width = sequence_width(token);
-            if (!width) {
-                return std::unexpected(std::move(width).error());
-            }
-            out.append(fmt::format("{:0{}}", sequence, *width));
+            const auto width = VILO_TRY(sequence_width(token));
+            out.append(fmt::format("{:0{}}", sequence, width));
         } else {
             return std::unexpected(format_error(fmt::format("unknown token {{{}}}", token)));
         }
@@ -162,9 +161,7 @@ std::expected<std::string, CoreError> render_number_format(std::string_view form
 }
 
 std::expected<void, CoreError> validate_number_format(std::string_view format, ResetRule rule) {
-    if (auto rendered = render_number_format(format, "P", "A", 1, 2026, 1); !rendered) {
-        return std::unexpected(std::move(rendered).error());
-    }
+    VILO_TRY(render_number_format(format, "P", "A", 1, 2026, 1));
     const bool has_year = contains(format, "{YY}") || contains(format, "{YYYY}");
     const bool year_ok = rule == ResetRule::Never || has_year;
     const bool month_ok = rule != ResetRule::Monthly || contains(format, "{MM}");

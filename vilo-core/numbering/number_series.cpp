@@ -57,6 +57,19 @@ std::expected<void, CoreError> raise_series(store::Connection& connection,
     return {};
 }
 
+// The sequence the PC's next number in the period takes.
+std::expected<std::uint64_t, CoreError> stored_next_sequence(store::Connection& connection,
+                                                             std::string_view series_key,
+                                                             const types::DeviceId& device_id,
+                                                             std::string_view period) {
+    const auto stored = VILO_TRY(connection.query_value<std::int64_t>(
+        "SELECT next_seq FROM number_series WHERE series_key = ?1 AND device_id = ?2 "
+        "AND period_key = ?3",
+        series_key, device_id, period));
+    // Rows are only ever written past a used number, so anything below 1 means none used.
+    return stored && *stored > 1 ? static_cast<std::uint64_t>(*stored) : 1;
+}
+
 }  // namespace
 
 std::vector<store::Migration> numbering_migrations() {
@@ -66,15 +79,15 @@ std::vector<store::Migration> numbering_migrations() {
 std::expected<NumberFormat, CoreError> load_number_format(store::Connection& connection,
                                                           std::string_view series_key,
                                                           const types::DeviceId& device_id) {
-    auto rows = VILO_TRY(doc::read_rows(
+    auto stored = VILO_TRY(doc::first_row(
         connection,
         "SELECT prefix, format, reset_rule FROM numbering_formats WHERE series_key = ?1 "
         "AND (device_id = ?2 OR device_id = X'') ORDER BY length(device_id) DESC LIMIT 1",
         [](const doc::Row& row) { return format_from_row(row, 0); }, series_key, device_id));
-    if (rows.empty()) {
+    if (!stored) {
         return builtin_number_format(series_key);
     }
-    return std::move(rows.front());
+    return std::move(*stored);
 }
 
 std::expected<AllocatedNumber, CoreError> peek_document_number(
@@ -89,12 +102,8 @@ std::expected<AllocatedNumber, CoreError> peek_document_number(
         return std::unexpected(CoreError::validation("month must be 1-12"));
     }
     std::string period = period_key(format.reset_rule, year, month, fy_start_month);
-    const auto stored = VILO_TRY(connection.query_value<std::int64_t>(
-        "SELECT next_seq FROM number_series WHERE series_key = ?1 AND device_id = ?2 "
-        "AND period_key = ?3",
-        series_key, device_id, period));
-    // Rows are only ever written past a used number, so anything below 1 means none used.
-    const std::uint64_t sequence = stored && *stored > 1 ? static_cast<std::uint64_t>(*stored) : 1;
+    const std::uint64_t sequence =
+        VILO_TRY(stored_next_sequence(connection, series_key, device_id, period));
     std::string number = VILO_TRY(render_number_format(
         format.format, format.prefix, device->code, sequence,
         numbering_year(format.reset_rule, year, month, fy_start_month), month));
@@ -213,12 +222,32 @@ std::expected<NumberingFormats, CoreError> load_numbering_formats(store::Connect
             const types::DeviceId device = VILO_TRY(types::device_id_from_blob(row.device_id));
             series.overrides.push_back(DeviceNumberFormat{device, row.format});
         }
+        // The PC's format is its own or the business's, both in hand; only the series row is
+        // read per PC. A format or month that cannot number leaves the preview empty, while a
+        // failed read fails the whole screen rather than pass for "cannot number".
+        const std::uint32_t fy_start_month = out.company.fy_start_month;
         for (const sys::DeviceRecord& device : out.devices) {
-            auto next = next_document_number(connection, defaults.series_key, device.device_id,
-                                             year, month, out.company.fy_start_month);
-            series.previews.push_back(DeviceNumberPreview{
-                device.device_id,
-                next ? std::optional<std::string>(std::move(next->number)) : std::nullopt});
+            const NumberFormat* format = &series.business;
+            for (const DeviceNumberFormat& own : series.overrides) {
+                if (own.device_id == device.device_id) {
+                    format = &own.format;
+                }
+            }
+            std::optional<std::string> preview;
+            if (month >= 1 && month <= 12 &&
+                validate_number_format(format->format, format->reset_rule)) {
+                const std::string period =
+                    period_key(format->reset_rule, year, month, fy_start_month);
+                const std::uint64_t sequence = VILO_TRY(stored_next_sequence(
+                    connection, defaults.series_key, device.device_id, period));
+                auto number = render_number_format(
+                    format->format, format->prefix, device.code, sequence,
+                    numbering_year(format->reset_rule, year, month, fy_start_month), month);
+                if (number) {
+                    preview = std::move(*number);
+                }
+            }
+            series.previews.push_back(DeviceNumberPreview{device.device_id, std::move(preview)});
         }
         out.series.push_back(std::move(series));
     }

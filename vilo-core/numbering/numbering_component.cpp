@@ -69,9 +69,7 @@ std::expected<void, engine::CoreError> set_number_format(engine::Engine& engine,
                                                          store::Connection& connection,
                                                          const perm::Actor& actor,
                                                          const records::NumberFormatSet& change) {
-    VILO_TRY(check_number_prefix(change.prefix));
-    VILO_TRY(validate_number_format(change.format, change.reset_rule));
-    auto written = engine::engine_write(
+    VILO_TRY(engine::engine_write(
         engine, connection, actor.user_id,
         [&](store::Transaction& tx) -> engine::CommandResult<std::monostate> {
             if (!VILO_TRY(perm::check_permission(tx.connection(), actor, kCompanyEditPermission))) {
@@ -82,10 +80,7 @@ std::expected<void, engine::CoreError> set_number_format(engine::Engine& engine,
             engine::Drafts drafts;
             drafts.push_back(VILO_TRY(engine::make_draft(kNumberFormatSetOp, change)));
             return std::pair{std::monostate{}, std::move(drafts)};
-        });
-    if (!written) {
-        return std::unexpected(std::move(written).error());
-    }
+        }));
     return {};
 }
 

@@ -291,23 +291,17 @@ std::expected<std::optional<ClaimedJob>, CoreError> claim_due_outbound_for_chann
         "SELECT id, kind, payload, attempts FROM outbound_queue WHERE status = 'queued' AND "
         "next_attempt_at <= ?1 AND kind = ?2 AND CASE WHEN json_valid(payload) THEN "
         "json_extract(payload, '$.channel') END IN (";
-    for (std::size_t i = 0; i < channels.size(); ++i) {
-        if (i > 0) {
-            sql += ", ";
-        }
-        sql += "?" + std::to_string(i + 3);
+    store::SqlParams params{now, std::string(kind)};
+    for (const std::string& channel : channels) {
+        params.emplace_back(channel);
+        sql += (params.size() > 3 ? ", ?" : "?") + std::to_string(params.size());
     }
     sql += ") ORDER BY next_attempt_at LIMIT 1";
     for (;;) {
         std::optional<Candidate> candidate;
         {
             auto select = VILO_TRY(db.prepare(sql));
-            select.reset();
-            VILO_TRY(select.bind(1, now));
-            VILO_TRY(select.bind(2, kind));
-            for (std::size_t i = 0; i < channels.size(); ++i) {
-                VILO_TRY(select.bind(static_cast<int>(i + 3), channels[i]));
-            }
+            VILO_TRY(select.bind_params(params));
             candidate = VILO_TRY(next_candidate(select));
         }
         if (!candidate) {
@@ -330,18 +324,17 @@ std::expected<std::int64_t, CoreError> count_pending_outbound_matching(
     store::Connection& db, std::string_view kind, std::span<const PayloadCondition> conditions) {
     std::string sql =
         "SELECT COUNT(*) FROM outbound_queue WHERE kind = ?1 AND status IN ('queued', 'running')";
-    for (std::size_t b = 0; b < conditions.size(); ++b) {
+    store::SqlParams params{std::string(kind)};
+    for (const PayloadCondition& condition : conditions) {
         // A payload that is not JSON matches no condition rather than failing the count.
+        params.emplace_back(condition.path);
         sql += " AND CASE WHEN json_valid(payload) THEN json_extract(payload, ?" +
-               std::to_string(2 * b + 2) + ") END = ?" + std::to_string(2 * b + 3);
+               std::to_string(params.size()) + ") END = ?";
+        params.emplace_back(condition.value);
+        sql += std::to_string(params.size());
     }
     auto statement = VILO_TRY(db.prepare(sql));
-    statement.reset();
-    VILO_TRY(statement.bind(1, kind));
-    for (std::size_t b = 0; b < conditions.size(); ++b) {
-        VILO_TRY(statement.bind(static_cast<int>(2 * b + 2), conditions[b].path));
-        VILO_TRY(statement.bind(static_cast<int>(2 * b + 3), conditions[b].value));
-    }
+    VILO_TRY(statement.bind_params(params));
     const bool row = VILO_TRY(statement.step());
     return row ? statement.column_int64(0) : 0;
 }

@@ -198,12 +198,17 @@ std::expected<void, store::SqliteError> flag_rebuild_for_parked_grants(
     store::Connection& connection = transaction.connection();
     const auto waiting = VILO_TRY(connection.query_value<bool>(
         "SELECT EXISTS(SELECT 1 FROM pending_apply p JOIN permissions k "
-        "ON p.entity_key = 'perm:' || k.key)"));
+        "ON p.entity_key = ?1 || k.key)",
+        kPermEntityPrefix));
     if (waiting.value_or(false)) {
         VILO_TRY(connection.exec(
             "INSERT OR REPLACE INTO engine_flags(key, value) VALUES ('needs_rebuild', 1)"));
     }
     return {};
+}
+
+std::string perm_entity_key(std::string_view permission_key) {
+    return std::string(kPermEntityPrefix) + std::string(permission_key);
 }
 
 std::vector<store::Migration> perm_migrations() {

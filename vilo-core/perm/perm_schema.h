@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +29,11 @@ inline constexpr std::string_view kPermComponent = "perm";
 inline constexpr types::Id owner_role_id{1};
 inline constexpr types::Id manager_role_id{2};
 inline constexpr types::Id cashier_role_id{3};
+
+// The entity key "perm:<key>" that a grant of a permission this program does not know yet
+// waits on.
+inline constexpr std::string_view kPermEntityPrefix = "perm:";
+std::string perm_entity_key(std::string_view permission_key);
 
 // Migration step 2: the three preset roles, then every catalogue line as a
 // permission row and one grant per preset role. Stops the program if the

@@ -15,6 +15,32 @@ bool limit_covers(std::optional<std::int64_t> limit, std::int64_t amount,
     return limit.has_value() && (*limit >= amount || (*limit == 0 && zero_means_unlimited));
 }
 
+// What the role holds of one permission, read in one statement.
+struct RoleGrant {
+    bool is_flag = false;
+    bool flag = false;
+    std::optional<std::int64_t> limit;
+};
+
+// `Validation` "unknown permission ..." for a key the catalogue does not have.
+std::expected<RoleGrant, CoreError> read_role_grant(store::Connection& connection,
+                                                    const types::Id& role, std::string_view key) {
+    store::Statement statement = VILO_TRY(connection.prepare(
+        "SELECT p.kind, rp.flag, rp.limit_value FROM permissions p LEFT JOIN role_permissions rp "
+        "ON rp.permission_key = p.key AND rp.role_id = ?1 WHERE p.key = ?2"));
+    VILO_TRY(statement.bind_all(role, key));
+    if (!VILO_TRY(statement.step())) {
+        return std::unexpected(CoreError::validation("unknown permission " + std::string(key)));
+    }
+    RoleGrant grant;
+    grant.is_flag = statement.column_text_view(0) == "flag";
+    grant.flag = !statement.column_is_null(1) && statement.column_int64(1) == 1;
+    if (!statement.column_is_null(2)) {
+        grant.limit = statement.column_int64(2);
+    }
+    return grant;
+}
+
 }  // namespace
 
 std::expected<std::optional<types::Id>, CoreError> load_user_role(store::Connection& connection,
@@ -33,27 +59,16 @@ std::expected<std::optional<types::Id>, CoreError> load_user_role(store::Connect
 
 std::expected<bool, CoreError> role_permission_value(store::Connection& connection,
                                                      const types::Id& role, std::string_view key) {
-    store::Statement statement = VILO_TRY(connection.prepare(
-        "SELECT p.kind, rp.flag, rp.limit_value FROM permissions p LEFT JOIN role_permissions rp "
-        "ON rp.permission_key = p.key AND rp.role_id = ?1 WHERE p.key = ?2"));
-    VILO_TRY(statement.bind_all(role, key));
-    if (!VILO_TRY(statement.step())) {
-        return std::unexpected(CoreError::validation("unknown permission " + std::string(key)));
+    const RoleGrant grant = VILO_TRY(read_role_grant(connection, role, key));
+    if (grant.is_flag) {
+        return grant.flag;
     }
-    if (statement.column_text_view(0) == "flag") {
-        return !statement.column_is_null(1) && statement.column_int64(1) == 1;
-    }
-    return !statement.column_is_null(2);
+    return grant.limit.has_value();
 }
 
 std::expected<std::optional<std::int64_t>, CoreError> role_limit_value(
     store::Connection& connection, const types::Id& role, std::string_view key) {
-    VILO_TRY(role_permission_value(connection, role, key));
-    return VILO_TRY(connection.query_value<std::optional<std::int64_t>>(
-                        "SELECT limit_value FROM role_permissions "
-                        "WHERE role_id = ?1 AND permission_key = ?2",
-                        role, key))
-        .value_or(std::nullopt);
+    return VILO_TRY(read_role_grant(connection, role, key)).limit;
 }
 
 std::expected<bool, CoreError> check_permission(store::Connection& connection, const Actor& actor,

@@ -1,16 +1,14 @@
-// Receipt lines to return lines, with the base quantity computed exactly in 128 bits.
+// Receipt lines to return lines; the base quantity comes from the one exact unit conversion.
 #include "vilo-core/pos/void_lines.h"
 
-#include <limits>
 #include <utility>
 
-#include "vilo-types/int128.h"
+#include "vilo-core/pur/line_base_qty.h"
+#include "vilo-types/try.h"
 
 namespace vilo::core::pos {
 
 namespace {
-
-constexpr types::Int128 kMilli = 1000;
 
 std::expected<records::PosReturnLine, engine::CoreError> void_line(const doc::DocumentLine& line) {
     const types::Id line_id = types::new_id();
@@ -20,18 +18,7 @@ std::expected<records::PosReturnLine, engine::CoreError> void_line(const doc::Do
     if (!line.unit_id) {
         return std::unexpected(engine::CoreError::not_found("line unit"));
     }
-    if (line.unit_factor < 1) {
-        return std::unexpected(engine::CoreError::validation("unit factor must be positive"));
-    }
-    const types::Int128 product = types::Int128{line.qty.raw()} * types::Int128{line.unit_factor};
-    if (product % kMilli != 0) {
-        return std::unexpected(engine::CoreError(engine::CoreError::InexactUnitConversion{}));
-    }
-    const types::Int128 base = product / kMilli;
-    if (base < std::numeric_limits<std::int64_t>::min() ||
-        base > std::numeric_limits<std::int64_t>::max()) {
-        return std::unexpected(engine::CoreError::validation("quantity too large"));
-    }
+    const types::Qty base = VILO_TRY(pur::base_qty(line.qty.raw(), line.unit_factor));
     return records::PosReturnLine{
         line_id,
         line.id,
@@ -40,7 +27,7 @@ std::expected<records::PosReturnLine, engine::CoreError> void_line(const doc::Do
         line.qty,
         *line.unit_id,
         line.unit_factor,
-        types::Qty(static_cast<std::int64_t>(base)),
+        base,
         line.unit_price,
         line.tax_class_id,
         line.tax_amount,
@@ -58,11 +45,7 @@ std::expected<std::vector<records::PosReturnLine>, engine::CoreError> void_lines
     std::vector<records::PosReturnLine> out;
     out.reserve(lines.size());
     for (const doc::DocumentLine& line : lines) {
-        auto converted = void_line(line);
-        if (!converted) {
-            return std::unexpected(std::move(converted).error());
-        }
-        out.push_back(std::move(*converted));
+        out.push_back(VILO_TRY(void_line(line)));
     }
     return out;
 }

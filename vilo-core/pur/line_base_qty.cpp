@@ -3,11 +3,7 @@
 
 #include <limits>
 
-#include "vilo-types/int128.h"
-
 namespace vilo::core::pur {
-
-namespace {
 
 std::expected<types::Qty, engine::CoreError> base_qty(types::Int128 qty, std::int64_t unit_factor) {
     if (unit_factor < 1)
@@ -24,8 +20,6 @@ std::expected<types::Qty, engine::CoreError> base_qty(types::Int128 qty, std::in
     }
     return types::Qty(static_cast<std::int64_t>(base));
 }
-
-}  // namespace
 
 std::expected<types::Qty, engine::CoreError> ordered_base_qty(const records::PoLineIn& line) {
     return base_qty(line.qty.raw(), line.unit_factor);

@@ -11,12 +11,17 @@
 
 #include "vilo-core/engine/core_error.h"
 #include "vilo-core/records/purchase_lines.h"
+#include "vilo-types/int128.h"
 #include "vilo-types/qty.h"
 
 namespace vilo::core::pur {
 
-// Refusals: Validation "unit factor must be positive", InexactUnitConversion, Validation
-// "quantity too large".
+// `qty` thousandths of a unit of `unit_factor` thousandths of the base unit, in base
+// thousandths; `qty` below 2^65 in size. Refusals: Validation "unit factor must be positive",
+// InexactUnitConversion, Validation "quantity too large". Every line with a unit converts here.
+std::expected<types::Qty, engine::CoreError> base_qty(types::Int128 qty, std::int64_t unit_factor);
+
+// The same refusals as base_qty.
 std::expected<types::Qty, engine::CoreError> ordered_base_qty(const records::PoLineIn& line);
 
 // (`qty` + `free_qty`) in base thousandths.

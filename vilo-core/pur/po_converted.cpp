@@ -3,16 +3,13 @@
 #include "vilo-core/pur/po_converted.h"
 
 #include "vilo-types/encoding/codec.h"
+#include "vilo-types/try.h"
 
 namespace vilo::core::pur {
 
 std::expected<PoConverted, engine::CoreError> read_po_converted_payload(const oplog::Envelope& op) {
-    auto payload =
-        types::encoding::read_payload<PoConverted>(kPoConvertedKind, op.schema_ver, op.payload);
-    if (!payload) {
-        return std::unexpected(engine::CoreError(std::move(payload).error()));
-    }
-    return std::move(*payload);
+    return VILO_TRY(
+        types::encoding::read_payload<PoConverted>(kPoConvertedKind, op.schema_ver, op.payload));
 }
 
 }  // namespace vilo::core::pur

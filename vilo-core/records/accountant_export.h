@@ -83,8 +83,4 @@ types::encoding::Result<AccountantExport> read_accountant_export(std::uint16_t v
 types::encoding::Result<nlohmann::ordered_json> describe_accountant_export(
     std::uint16_t version, types::encoding::ByteView bytes);
 
-// The `contents_json` and `months_json` column texts: compact JSON arrays ("[]" when empty).
-types::encoding::Result<std::string> export_contents_json(const std::vector<ExportFile>& files);
-types::encoding::Result<std::string> export_months_json(const std::vector<ExportMonth>& months);
-
 }  // namespace vilo::core::records

@@ -16,12 +16,7 @@ VILO_ENCODING_INSTANTIATE(records::SetupCompleted)
 namespace vilo::core::records {
 
 CompanyUpdated upgrade_company_updated(CompanyUpdatedV1 v1) {
-    CompanyFieldsV1& f = v1.fields;
-    return CompanyUpdated{CompanyFields{
-        std::move(f.name), std::move(f.legal_name), std::move(f.address_lines), std::move(f.phones),
-        std::move(f.email), std::move(f.tax_ids_json), std::move(f.country), std::move(f.currency),
-        std::move(f.locale), std::move(f.time_zone), f.fy_start_month, f.fy_start_day,
-        std::move(f.receipt_footer), std::nullopt}};
+    return types::encoding::upgrade_by_name<CompanyUpdated>(std::move(v1));
 }
 
 types::encoding::Result<CompanyUpdated> read_company_updated(std::uint16_t version,

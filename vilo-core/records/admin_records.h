@@ -15,7 +15,6 @@
 #include <string_view>
 #include <vector>
 
-#include "vilo-core/perm/perm_value.h"
 #include "vilo-types/encoding/record.h"
 
 namespace vilo::core::records {
@@ -101,8 +100,5 @@ struct SetupCompleted {
     bool sample_loaded = false;
     VILO_RECORD(SetupCompleted, edition, sample_loaded)
 };
-
-// The value of one permission of a role, as the role events carry it.
-using PermissionValue = perm::PermValue;
 
 }  // namespace vilo::core::records

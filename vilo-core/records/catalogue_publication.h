@@ -29,10 +29,6 @@ inline constexpr std::string_view kPublicationCreatedKind = "cat.publication.cre
 inline constexpr std::string_view kPublicationWithdrawnKind = "cat.publication.withdrawn";
 inline constexpr std::string_view kPublicationSentKind = "cat.publication.sent";
 
-using AltNameShown = ShowAltName;
-using UnitsShown = ShowUnits;
-using PriceShown = ShowPrice;
-
 // Page layout; the catalogue core stores it in its `layout` column as "grid" or "list".
 VILO_ENUM(PubLayout, Grid, List)
 

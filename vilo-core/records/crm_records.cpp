@@ -1,6 +1,7 @@
 // The encodings of the CRM records, the stored-filter writer and reader, and the campaign
 // message column values.
 #include "vilo-core/records/crm_campaign.h"
+#include "vilo-core/records/enum_column.h"
 #include "vilo-core/records/segment_filter.h"
 #include "vilo-types/encoding/codec.h"
 #include "vilo-types/fatal.h"
@@ -73,17 +74,7 @@ types::encoding::Result<StoredSegmentFilter> read_stored_filter(std::string_view
 }
 
 std::string_view campaign_message_state_column(CampaignMessageState state) {
-    switch (state) {
-        case CampaignMessageState::Queued:
-            return "queued";
-        case CampaignMessageState::Failed:
-            return "failed";
-        case CampaignMessageState::Sent:
-            return "sent";
-        case CampaignMessageState::Skipped:
-            return "skipped";
-    }
-    types::fatal("campaign message state out of range");
+    return snake_case_column(state, "campaign message state out of range");
 }
 
 }  // namespace vilo::core::records

@@ -10,18 +10,15 @@ namespace vilo::core::records {
 namespace enc = types::encoding;
 
 DebitNoteDrafted upgrade_debit_note(DebitNoteDraftedV1 old) {
-    return DebitNoteDrafted{old.id, std::move(old.header), std::move(old.lines), old.total, {}};
+    return enc::upgrade_by_name<DebitNoteDrafted>(std::move(old));
 }
 
 DebitNoteUpdated upgrade_debit_note(DebitNoteUpdatedV1 old) {
-    return DebitNoteUpdated{
-        old.id, old.base_version, std::move(old.header), std::move(old.lines), {}};
+    return enc::upgrade_by_name<DebitNoteUpdated>(std::move(old));
 }
 
 DebitNoteIssued upgrade_debit_note(DebitNoteIssuedV1 old) {
-    return DebitNoteIssued{
-        old.id, std::move(old.alloc),    std::move(old.header), std::move(old.lines), old.total,
-        {},     std::move(old.movements)};
+    return enc::upgrade_by_name<DebitNoteIssued>(std::move(old));
 }
 
 namespace {

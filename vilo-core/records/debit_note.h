@@ -29,8 +29,6 @@ inline constexpr std::string_view kDebitNoteDraftedKind = "pur.debit_note.drafte
 inline constexpr std::string_view kDebitNoteUpdatedKind = "pur.debit_note.updated";
 inline constexpr std::string_view kDebitNoteIssuedKind = "pur.debit_note.issued";
 
-using ReturnReason = SupplierReturnReason;
-
 // New lines of a return with its new total.
 using ReturnLinesTotal = std::pair<std::vector<ReturnLineIn>, types::Money>;
 

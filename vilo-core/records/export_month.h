@@ -23,6 +23,5 @@ struct ExportMonth {
     std::vector<std::uint8_t> digest;
     VILO_RECORD(ExportMonth, period_key, state, changed, late, issues, digest)
 };
-using MonthStamp = ExportMonth;
 
 }  // namespace vilo::core::records

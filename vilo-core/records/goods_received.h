@@ -29,9 +29,6 @@ inline constexpr std::string_view kGrnUpdatedKind = "pur.grn.updated";
 inline constexpr std::string_view kGrnPostedKind = "pur.grn.posted";
 inline constexpr std::string_view kGrnBatchesSetKind = "pur.grn.batches_set";
 
-// A discount given as an amount or as a rate of what it applies to.
-using DiscountValue = LineDiscount;
-
 struct GrnHeader {
     types::Id supplier_id;
     std::uint64_t doc_date = 0;  // the day the goods came, milliseconds since 1970 UTC

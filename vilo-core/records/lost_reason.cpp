@@ -2,6 +2,7 @@
 #include "vilo-core/records/lost_reason.h"
 
 #include "vilo-types/encoding/codec.h"
+#include "vilo-types/fatal.h"
 
 namespace records = vilo::core::records;
 
@@ -25,7 +26,7 @@ std::string_view lost_reason_label_key(LostReason reason) {
         case LostReason::Other:
             return "crm-lost-other";
     }
-    return "crm-lost-other";
+    types::fatal("lost reason out of range");
 }
 
 }  // namespace vilo::core::records

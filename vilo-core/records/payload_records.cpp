@@ -1,6 +1,7 @@
 // The encodings of the payload records of this folder, emitted once for the whole program.
 #include "vilo-core/records/bill_line_in.h"
 #include "vilo-core/records/catalogue_price.h"
+#include "vilo-core/records/enum_column.h"
 #include "vilo-core/records/export_month.h"
 #include "vilo-core/records/id_text.h"
 #include "vilo-core/records/number_format_set.h"
@@ -11,12 +12,7 @@
 namespace vilo::core::records {
 
 std::string_view reset_rule_column(ResetRule rule) {
-    switch (rule) {
-    case ResetRule::Never: return "never";
-    case ResetRule::Yearly: return "yearly";
-    case ResetRule::Monthly: return "monthly";
-    }
-    return "never";
+    return snake_case_column(rule, "reset rule out of range");
 }
 
 }  // namespace vilo::core::records

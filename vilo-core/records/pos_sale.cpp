@@ -8,27 +8,9 @@
 namespace vilo::core::records {
 
 SaleCompleted upgrade_sale_completed(SaleCompletedV1 old) {
-    return SaleCompleted{old.document_id,
-                         std::move(old.number),
-                         std::move(old.period_key),
-                         old.seq,
-                         old.shift_id,
-                         old.register_account_id,
-                         old.doc_date,
-                         old.customer_id,
-                         old.price_list_id,
-                         old.cashier_id,
-                         std::move(old.lines),
-                         old.bill_discount,
-                         old.subtotal,
-                         old.discount_total,
-                         std::move(old.tax_breakdown),
-                         old.rounding_adjustment,
-                         old.total,
-                         std::move(old.payments),
-                         old.resumed_from_held_id,
-                         std::move(old.overrides),
-                         old.doc_date};
+    SaleCompleted sale = types::encoding::upgrade_by_name<SaleCompleted>(std::move(old));
+    sale.due_date = sale.doc_date;
+    return sale;
 }
 
 types::encoding::Result<SaleCompleted> read_sale_completed(std::uint16_t version,

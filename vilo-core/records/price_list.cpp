@@ -8,8 +8,7 @@
 namespace vilo::core::records {
 
 PriceListCreated upgrade_price_list_created(PriceListCreatedV1 old) {
-    return PriceListCreated{old.id, std::move(old.name), std::move(old.kind), old.rule,
-                            ListRounding::None};
+    return types::encoding::upgrade_by_name<PriceListCreated>(std::move(old));
 }
 
 types::encoding::Result<PriceListCreated> read_price_list_created(std::uint16_t version,

@@ -4,12 +4,18 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "vilo-core/perm/perm_value.h"
 #include "vilo-types/encoding/record.h"
 #include "vilo-types/id.h"
 
 namespace vilo::core::records {
+
+inline constexpr std::string_view kRoleCreatedKind = "adm.role.created";
+inline constexpr std::string_view kRolePermissionSetKind = "adm.role.permission_set";
+inline constexpr std::string_view kRoleRenamedKind = "adm.role.renamed";
+inline constexpr std::string_view kRoleDeactivatedKind = "adm.role.deactivated";
 
 struct RoleCreated {
     types::Id role_id;

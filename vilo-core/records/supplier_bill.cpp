@@ -8,9 +8,7 @@
 namespace vilo::core::records {
 
 BillIssued upgrade_bill_issued(BillIssuedV1 old) {
-    return BillIssued{
-        old.id,     std::move(old.alloc), std::move(old.header),         std::move(old.lines),
-        old.totals, old.is_opening,       three_way_outcome::Unchecked{}};
+    return types::encoding::upgrade_by_name<BillIssued>(std::move(old));
 }
 
 types::encoding::Result<BillIssued> read_bill_issued(std::uint16_t version,

@@ -38,7 +38,6 @@ struct DeviceVersionChange {
     std::string to_version;
     VILO_RECORD(DeviceVersionChange, device_id, from_version, to_version)
 };
-using UpdateApplied = DeviceVersionChange;
 
 struct DiagnosticsSent {
     types::DeviceId device_id;

@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "vilo-types/encoding/record.h"
 #include "vilo-types/id.h"
 
 namespace vilo::core::records {
+
+inline constexpr std::string_view kUserCreatedKind = "adm.user.created";
 
 // The layout written by this program (schema version 2).
 struct UserCreated {

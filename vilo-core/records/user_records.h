@@ -48,9 +48,6 @@ struct UserRoleAssigned {
     VILO_RECORD(UserRoleAssigned, user_id, role_id)
 };
 
-// `adm.user.pin_reset` and `adm.user.pin_changed`: the user and the new PIN's hash text.
-using UserPinSet = UserPinReset;
-
 struct UserPasswordSet {
     types::Id user_id;
     std::optional<std::string> password_hash;  // absent when the password is removed

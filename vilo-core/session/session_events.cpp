@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "vilo-core/adm_users/user_events.h"
 #include "vilo-core/records/id_text.h"
 #include "vilo-core/records/session_payloads.h"
 #include "vilo-core/session/session_schema.h"
@@ -78,21 +79,17 @@ std::expected<ProjectionOutcome, CoreError> SessionProjection::apply(
     if (op.kind != records::kSessionSignedInKind) {
         return std::unexpected(CoreError::not_found("session projector cannot apply " + op.kind));
     }
-    auto signed_in =
-        types::encoding::read_payload<SessionSignedIn>(op.kind, op.schema_ver, op.payload);
-    if (!signed_in) {
-        return std::unexpected(CoreError(std::move(signed_in).error()));
-    }
+    const auto signed_in = VILO_TRY(engine::read_op_payload<SessionSignedIn>(op));
     store::Connection& c = tx.connection();
     VILO_TRY(
         c.execute("UPDATE users SET last_sign_in_hlc = ?2 WHERE id = ?1 AND "
                   "(last_sign_in_hlc IS NULL OR last_sign_in_hlc < ?2)",
-                  signed_in->user_id, op.hlc));
+                  signed_in.user_id, op.hlc));
     if (c.changes() == 0) {
         const auto exists = VILO_TRY(c.query_value<bool>(
-            "SELECT EXISTS(SELECT 1 FROM users WHERE id = ?1)", signed_in->user_id));
+            "SELECT EXISTS(SELECT 1 FROM users WHERE id = ?1)", signed_in.user_id));
         if (!exists.value_or(false)) {
-            return ProjectionOutcome::wait("user:" + signed_in->user_id.text());
+            return ProjectionOutcome::wait(adm_users::user_entity_key(signed_in.user_id));
         }
     }
     return ProjectionOutcome::applied();

@@ -290,8 +290,9 @@ std::expected<void, CoreError> close_session(engine::Engine& engine, store::Conn
     VILO_TRY(engine::engine_write(
         engine, writer, user, [&](store::Transaction& tx) -> engine::CommandResult<std::monostate> {
             store::Connection& c = tx.connection();
-            VILO_TRY(c.execute("UPDATE sessions SET state = ?2 WHERE id = ?1", session,
-                               end ? "ended" : "locked"));
+            // The sign-out is recorded under `user`, so the session must be theirs.
+            VILO_TRY(c.execute("UPDATE sessions SET state = ?2 WHERE id = ?1 AND user_id = ?3",
+                               session, end ? "ended" : "locked", user));
             if (c.changes() == 0) {
                 return std::unexpected(CoreError::not_found("session"));
             }
@@ -305,16 +306,13 @@ std::expected<void, CoreError> close_session(engine::Engine& engine, store::Conn
 std::expected<SessionRecord, CoreError> sign_in(const store::Store& store, engine::Engine& engine,
                                                 types::Id user, SignInMethod method,
                                                 std::string secret) {
-    auto hash = store
-                    .read([user, method](store::Connection& c) {
-                        return read_secret_hash(c, user, method);
-                    })
-                    .wait();
-    if (!hash) {
-        return std::unexpected(std::move(hash).error());
-    }
+    auto hash = VILO_TRY(store
+                             .read([user, method](store::Connection& c) {
+                                 return read_secret_hash(c, user, method);
+                             })
+                             .wait());
     return store
-        .write([&engine, user, method, attempt = SecretAttempt::checked(std::move(secret), *hash)](
+        .write([&engine, user, method, attempt = SecretAttempt::checked(std::move(secret), hash)](
                    store::Connection& c) { return sign_in(engine, c, user, method, attempt); })
         .wait();
 }
@@ -324,17 +322,14 @@ std::expected<perm::OverrideProof, CoreError> verify_approver_pin(const store::S
                                                                   types::Id approver,
                                                                   std::string permission,
                                                                   std::string pin) {
-    auto hash = store
-                    .read([approver](store::Connection& c) {
-                        return read_secret_hash(c, approver, SignInMethod::Pin);
-                    })
-                    .wait();
-    if (!hash) {
-        return std::unexpected(std::move(hash).error());
-    }
+    auto hash = VILO_TRY(store
+                             .read([approver](store::Connection& c) {
+                                 return read_secret_hash(c, approver, SignInMethod::Pin);
+                             })
+                             .wait());
     return store
         .write([&engine, approver, permission = std::move(permission),
-                attempt = SecretAttempt::checked(std::move(pin), *hash)](store::Connection& c) {
+                attempt = SecretAttempt::checked(std::move(pin), hash)](store::Connection& c) {
             return verify_approver_pin(engine, c, approver, permission, attempt);
         })
         .wait();

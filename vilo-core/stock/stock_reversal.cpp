@@ -3,8 +3,8 @@
 
 #include <limits>
 
+#include "vilo-core/records/enum_column.h"
 #include "vilo-core/stock/derive_id.h"
-#include "vilo-types/fatal.h"
 
 namespace vilo::core::stock {
 
@@ -30,27 +30,7 @@ std::expected<std::vector<StockMoveIn>, types::ValueError> reverse(
 }  // namespace
 
 std::string_view movement_type_column(MovementType type) {
-    switch (type) {
-        case MovementType::Sale:
-            return "sale";
-        case MovementType::SaleReturn:
-            return "sale_return";
-        case MovementType::Receipt:
-            return "receipt";
-        case MovementType::SupplierReturn:
-            return "supplier_return";
-        case MovementType::Adjustment:
-            return "adjustment";
-        case MovementType::StockTake:
-            return "stock_take";
-        case MovementType::TransferIn:
-            return "transfer_in";
-        case MovementType::TransferOut:
-            return "transfer_out";
-        case MovementType::Opening:
-            return "opening";
-    }
-    types::fatal("movement type out of range");
+    return records::snake_case_column(type, "movement type out of range");
 }
 
 std::expected<std::vector<StockMoveIn>, types::ValueError> reverse_credit_note_moves(

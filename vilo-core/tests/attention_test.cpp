@@ -13,6 +13,7 @@
 #include "vilo-core/adm_users/users_schema.h"
 #include "vilo-core/cus/cus_schema.h"
 #include "vilo-core/doc/doc_schema.h"
+#include "vilo-core/engine/component_registration.h"
 #include "vilo-core/engine/remote_apply.h"
 #include "vilo-core/local/local_tables.h"
 #include "vilo-core/perm/perm_schema.h"
@@ -82,6 +83,12 @@ struct AttentionDb : ::testing::Test {
         ASSERT_TRUE(done) << sql << ": " << done.error().message;
     }
 
+    SchemaNames schema() {
+        auto read = SchemaNames::read(pc.connection);
+        EXPECT_TRUE(read) << read.error().message();
+        return read ? *read : SchemaNames{};
+    }
+
     Items collect(const AttentionSource& source, std::int64_t now = kNow) {
         auto items = source.collect(pc.connection, now);
         EXPECT_TRUE(items) << items.error().message();
@@ -95,39 +102,62 @@ const AttentionSource& sales_source(const Sources& sources, std::size_t index) {
     return *sources.at(index);
 }
 
-TEST_F(AttentionDb, EverySourceRunsInListOrder) {
-    const auto sources = attention_sources(pc.engine->device_id());
+// Collects every source of the list built against `pc`'s database and returns the list's shape:
+// the area of each source, with the key of each count probe.
+std::vector<std::string> collect_all(TestPc& pc) {
+    auto sources = attention_sources(pc.connection, pc.engine->device_id());
     std::vector<std::string> shape;
-    for (const auto& source : sources) {
+    if (!sources) {
+        ADD_FAILURE() << sources.error().message();
+        return shape;
+    }
+    for (const auto& source : *sources) {
         auto items = source->collect(pc.connection, kNow);
-        ASSERT_TRUE(items) << items.error().message();
+        EXPECT_TRUE(items) << shape.size() << ": " << items.error().message();
         std::string entry(source->area());
         if (const auto* probe = dynamic_cast<const CountProbe*>(source.get())) {
             entry += ":" + std::string(probe->key());
         }
         shape.push_back(entry);
     }
-    EXPECT_EQ(shape, (std::vector<std::string>{
-                         "adm",
-                         "adm:att-sys-fork",
-                         "adm:att-sys-parked",
-                         "adm:att-adm-inactive-role",
-                         "adm:att-adm-permission-mismatch",
-                         "adm:att-adm-duplicate-username",
-                         "adm:att-adm-duplicate-device-code",
-                         "adm:att-adm-messages-failed",
-                         "adm",
-                         "sal",
-                         "sal",
-                         "sal",
-                         "sal",
-                         "sal",
-                         "sal",
-                         "sal",
-                         "sal",
-                         "sal",
-                         "acc",
-                     }));
+    return shape;
+}
+
+const std::vector<std::string> kSystemShape = {
+    "adm",
+    "adm:att-sys-fork",
+    "adm:att-sys-parked",
+    "adm:att-adm-inactive-role",
+    "adm:att-adm-permission-mismatch",
+    "adm:att-adm-duplicate-username",
+    "adm:att-adm-duplicate-device-code",
+    "adm:att-adm-messages-failed",
+    "adm",
+};
+
+TEST_F(AttentionDb, EverySourceRunsInListOrder) {
+    auto expected = kSystemShape;
+    expected.insert(expected.end(), {"sal:sal-att-overdue-30", "sal", "sal:sal-att-quotes-expiring",
+                                     "sal:sal-att-price-list-ending", "sal:sal-att-old-drafts",
+                                     "sal", "sal:sal-att-orders-waiting", "sal", "sal", "acc"});
+    EXPECT_EQ(collect_all(pc), expected);
+
+    // A table the program does not make drops the sources that read it, and only those.
+    exec("DROP VIEW sales_order_state; DROP TABLE customer_profiles");
+    std::erase(expected, "sal:sal-att-orders-waiting");
+    std::erase(expected, "sal:sal-att-price-list-ending");
+    EXPECT_EQ(collect_all(pc), expected);
+}
+
+// The program's own schema: every source listed runs, and the system area is always there.
+TEST(AttentionSchema, TheProgramsSchemaCollectsWithoutError) {
+    auto pc = make_pc(
+        1, 1000,
+        std::make_shared<const engine::ComponentRegistry>(engine::build_component_registry()));
+    const auto shape = collect_all(pc);
+    ASSERT_GE(shape.size(), kSystemShape.size());
+    EXPECT_EQ(std::vector<std::string>(shape.begin(), shape.begin() + kSystemShape.size()),
+              kSystemShape);
 }
 
 TEST_F(AttentionDb, SystemProbesCountWhatTheySay) {
@@ -233,7 +263,7 @@ TEST_F(AttentionDb, NoOwnerWarning) {
 }
 
 TEST_F(AttentionDb, SalesCountChecksAndTheirBoundaries) {
-    const auto sources = sales_attention_sources();
+    const auto sources = sales_attention_sources(schema());
     ASSERT_EQ(sources.size(), 9u);
     const auto& overdue = sales_source(sources, 0);
     const auto& expiring = sales_source(sources, 2);
@@ -304,7 +334,7 @@ TEST_F(AttentionDb, SalesCountChecksAndTheirBoundaries) {
 }
 
 TEST_F(AttentionDb, SalesListChecksNameTheDocuments) {
-    const auto sources = sales_attention_sources();
+    const auto sources = sales_attention_sources(schema());
     const auto& conflicts = sales_source(sources, 1);
     const auto& revisions = sales_source(sources, 5);
     const auto& overwritten = sales_source(sources, 7);
@@ -401,7 +431,7 @@ TEST_F(AttentionDb, AListRowWithABadIdFailsItsCheck) {
         "device_id, version_hlc) VALUES (x'0102', 'quotation', 'Q', 'draft', 0, 0, 'LKR', "
         "zeroblob(32), zeroblob(44))");
     run("INSERT INTO quotation_revision_conflicts VALUES (x'0102', x'01')");
-    const auto sources = sales_attention_sources();
+    const auto sources = sales_attention_sources(schema());
     auto items = sources.at(5)->collect(pc.connection, kNow);
     ASSERT_FALSE(items);
     EXPECT_EQ(items.error(), CoreError(types::ValueError::invalid_id("2 bytes")));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <expected>
 #include <limits>
 #include <string>
 #include <vector>
@@ -23,6 +24,16 @@ using testing::open_doc_db;
 void add_doc(store::Connection& c, DocumentHead head, std::vector<DocumentLine> lines = {},
              std::uint64_t clock = 1) {
     ASSERT_TRUE(insert_document_projection(c, head, lines, hlc_at(clock)));
+}
+
+// A sum of stored integers past the 64-bit range: the database refuses it ("integer
+// overflow") rather than giving a rounded or wrapped total.
+template <class T>
+void expect_sum_overflow(const std::expected<T, engine::CoreError>& result) {
+    ASSERT_FALSE(result);
+    const auto* sqlite = result.error().template get_if<engine::CoreError::Sqlite>();
+    ASSERT_NE(sqlite, nullptr) << result.error().message();
+    EXPECT_EQ(sqlite->error.message, "integer overflow");
 }
 
 TEST(DocLookups, NumberSummaryRootAndLiveness) {
@@ -102,6 +113,12 @@ TEST(DocLookups, CreditedQuantityCountsIssuedCreditNotesOnly) {
     add_doc(c, head_of(6, "pos_return", "issued", 10), {credit_line(61, 300)});
     EXPECT_EQ(credited_qty_of_line(c, invoice_line).value(), types::Qty(1500));
     EXPECT_EQ(credited_qty_of_line(c, id_of(99)).value(), types::Qty(0));
+
+    // Two issued credit notes whose quantities together leave the 64-bit range.
+    const std::int64_t half = std::numeric_limits<std::int64_t>::max() / 2 + 1;
+    add_doc(c, head_of(7, "credit_note", "issued", 10), {credit_line(71, half)});
+    add_doc(c, head_of(8, "credit_note", "issued", 10), {credit_line(81, half)});
+    expect_sum_overflow(credited_qty_of_line(c, invoice_line));
 }
 
 TEST(DocLookups, CreditSourceRemainingOfActiveSourcesOnly) {
@@ -134,6 +151,20 @@ TEST(DocLookups, PartyReceiptsInAHalfOpenPeriod) {
     receipt(4, "pos_receipt", "issued", 200, 5000);
     receipt(5, "pos_receipt", "voided", 150, 300);
     EXPECT_EQ(party_receipts_total(c, party, 100, 200).value(), types::Money(1020));
+
+    const std::int64_t half = std::numeric_limits<std::int64_t>::max() / 2 + 1;
+    receipt(6, "pos_receipt", "issued", 120, half);
+    receipt(7, "pos_receipt", "issued", 130, half);
+    expect_sum_overflow(party_receipts_total(c, party, 100, 200));
+}
+
+TEST(DocLookups, DocumentExistsWhateverItsStatus) {
+    auto c = open_doc_db();
+    add_doc(c, head_of(1, "quotation", "sent", 10));
+    add_doc(c, head_of(2, "quotation", "cancelled", 90));
+    EXPECT_EQ(document_exists(c, id_of(1)).value(), true);
+    EXPECT_EQ(document_exists(c, id_of(2)).value(), true);
+    EXPECT_EQ(document_exists(c, id_of(3)).value(), false);
 }
 
 class SiteTotals : public ::testing::Test {

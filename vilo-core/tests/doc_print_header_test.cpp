@@ -45,6 +45,8 @@ TEST(DocPrintHeader, TaxNumberOnlyForRegisteredBusinessesWithANumber) {
         {"registered, number with spaces around", "true", R"(" 12 ")", " 12 "},
         {"registered, only spaces", "true", R"("   ")", std::nullopt},
         {"registered, only a no-break space", "true", "\"\u00a0\"", std::nullopt},
+        {"registered, tab, ideographic and thin spaces", "true", "\"\\t\u3000\u2009\"",
+         std::nullopt},
         {"registered, a letter sharing bytes with a no-break space", "true", "\"\u04a0\"",
          "\u04a0"},
         {"registered, no number", "true", std::nullopt, std::nullopt},
@@ -107,6 +109,8 @@ TEST(DocPrintHeader, ReadErrorsFailTheWholeHeader) {
          "INSERT INTO settings(key, value_json, hlc) VALUES ('tax.registered', 'true', x''), "
          "('tax.number', '12', x'')"},
         {"a logo stored as text", "UPDATE company SET logo_blob = 'logo'"},
+        {"a registration that is not yes/no",
+         "INSERT INTO settings(key, value_json, hlc) VALUES ('tax.registered', '1', x'')"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -114,6 +118,19 @@ TEST(DocPrintHeader, ReadErrorsFailTheWholeHeader) {
         ASSERT_TRUE(c.exec(k.sql));
         EXPECT_FALSE(load_print_header(c));
     }
+}
+
+// The header reads only the registration of the tax settings: a bad value in the others is
+// for their own readers to report, and leaves every printout working.
+TEST(DocPrintHeader, OtherTaxSettingsOfTheWrongKindDoNotMatter) {
+    auto c = open_doc_db();
+    set_setting(c, "tax.registered", "true");
+    set_setting(c, "tax.number", R"("VAT-9")");
+    set_setting(c, "tax.prices_include_tax", R"("sometimes")");
+    set_setting(c, "tax.rounding_mode", "7");
+    const auto header = load_print_header(c);
+    ASSERT_TRUE(header) << header.error().message();
+    EXPECT_EQ(header->tax_number, "VAT-9");
 }
 
 TEST(DocPrintHeader, PrimaryPhoneFirstThenTextOrder) {

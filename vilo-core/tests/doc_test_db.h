@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "vilo-core/tests/engine_test_support.h"
 #include "vilo-core/adm_company/company_profile.h"
 #include "vilo-core/crm/crm_site.h"
 #include "vilo-core/cus/cus_schema.h"
@@ -138,46 +139,13 @@ inline void add_device(store::Connection& connection, const types::DeviceId& dev
     ASSERT_TRUE(done) << done.error().message;
 }
 
-// Every row of a query as text, the columns joined by '|' (NULL as "-").
+// Every row of a query as text, the columns joined by '|' (NULL as "-", a BLOB as its size).
 inline std::vector<std::string> rows_text(store::Connection& connection, const std::string& sql) {
-    std::vector<std::string> out;
-    auto statement = connection.prepare(sql);
-    if (!statement) {
-        ADD_FAILURE() << statement.error().message;
-        return out;
-    }
-    auto done = statement->for_each_row([&](const store::Statement& row) {
-        std::string text;
-        for (int c = 0; c < row.column_count(); ++c) {
-            if (c > 0) {
-                text += '|';
-            }
-            switch (row.column_type(c)) {
-                case store::SqlType::Null:
-                    text += "-";
-                    break;
-                case store::SqlType::Blob:
-                    text += "blob" + std::to_string(row.column_blob(c).size());
-                    break;
-                default:
-                    text += row.column_text(c);
-            }
-        }
-        out.push_back(std::move(text));
-    });
-    if (!done) {
-        ADD_FAILURE() << done.error().message;
-    }
-    return out;
+    return engine::testing::rows_of(connection, sql, {"-", true});
 }
 
 inline std::int64_t count_of(store::Connection& connection, const std::string& sql) {
-    auto value = connection.query_value<std::int64_t>(sql);
-    if (!value || !*value) {
-        ADD_FAILURE() << "count failed: " << sql;
-        return -1;
-    }
-    return **value;
+    return engine::testing::count(connection, sql);
 }
 
 }  // namespace vilo::core::doc::testing

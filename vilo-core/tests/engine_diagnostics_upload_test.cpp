@@ -1,13 +1,13 @@
-// The diagnostics upload worker, and the text form of a program version.
+// The diagnostics upload worker.
 
 #include "vilo-core/engine/diagnostics_upload.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <fstream>
+#include <span>
+#include <string_view>
 
-#include "vilo-core/engine/version_text.h"
+#include "vilo-types/tests/test_tools.h"
 
 namespace vilo::core::engine {
 namespace {
@@ -27,10 +27,11 @@ class FakeUploader final : public UpdateServerClient {
     UploadOutcome outcome_;
 };
 
-std::filesystem::path temp_file(const std::string& name, const std::string& contents) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("vilo-diag-" + std::to_string(::getpid()) + "-" + name);
-    std::ofstream(path, std::ios::binary) << contents;
+std::filesystem::path temp_file(const test_tools::TempDir& dir, const std::string& name,
+                                std::string_view contents) {
+    const auto path = dir / name;
+    test_tools::write_file(path, std::span(reinterpret_cast<const std::uint8_t*>(contents.data()),
+                                           contents.size()));
     return path;
 }
 
@@ -45,8 +46,9 @@ DiagnosticsUploadResult run(const std::filesystem::path& path,
 }
 
 TEST(DiagnosticsUpload, OutcomesBecomeTheScreensAnswers) {
-    const auto bundle = temp_file("bundle", std::string("zip\0bytes", 9));
-    const auto empty = temp_file("empty", "");
+    const test_tools::TempDir dir;
+    const auto bundle = temp_file(dir, "bundle", std::string_view("zip\0bytes", 9));
+    const auto empty = temp_file(dir, "empty", "");
     struct Case {
         std::string name;
         std::filesystem::path path;
@@ -73,15 +75,6 @@ TEST(DiagnosticsUpload, OutcomesBecomeTheScreensAnswers) {
         EXPECT_EQ(uploader->calls, c.calls);
         EXPECT_EQ(uploader->received.size(), c.bytes_sent);
     }
-    std::filesystem::remove(bundle);
-    std::filesystem::remove(empty);
-}
-
-TEST(VersionText, PlainDecimalRoundTrips) {
-    EXPECT_EQ(version_text({1, 2, 3}), "1.2.3");
-    EXPECT_EQ(version_text({0, 0, 0}), "0.0.0");
-    EXPECT_EQ(version_text({4294967295u, 10, 0}), "4294967295.10.0");
-    EXPECT_EQ(update::parse_version(version_text({7, 0, 12})), (update::Version{7, 0, 12}));
 }
 
 }  // namespace

@@ -13,15 +13,6 @@ namespace {
 
 using namespace testing;
 
-ApplyReport apply_batch(TestPc& pc, const std::vector<oplog::Envelope>& batch) {
-    auto report = apply_remote_ops(*pc.engine, pc.connection, batch);
-    if (!report) {
-        ADD_FAILURE() << "batch failed: " << report.error().message();
-        return {};
-    }
-    return *report;
-}
-
 std::vector<std::string> pending(store::Connection& c) {
     return rows_of(c, "SELECT entity_key, seq FROM pending_apply ORDER BY entity_key, seq");
 }
@@ -33,16 +24,16 @@ TEST(PendingApply, UpdateBeforeCreationWaitsAndIsReplayedWithIt) {
     TestPc b = make_pc(2, 1000);
     TestPc c = make_pc(3, 1000);
     const auto creation = a.write({created(tid(1), "made", 5)});
-    apply_batch(c, creation);
+    c.receive(creation);
     const auto update = c.write({updated(tid(1), "renamed", 7)});
 
-    apply_batch(b, update);
+    b.receive(update);
     EXPECT_EQ(rows_of(b.connection, "SELECT status FROM oplog"),
               (std::vector<std::string>{"applied"}));
     EXPECT_EQ(pending(b.connection), (std::vector<std::string>{"item:" + tid(1).text() + "|1"}));
     EXPECT_TRUE(items(b.connection).empty());
 
-    apply_batch(b, creation);
+    b.receive(creation);
     EXPECT_TRUE(pending(b.connection).empty());
     EXPECT_EQ(rows_of(b.connection, "SELECT name, price FROM test_items"),
               (std::vector<std::string>{"renamed|7"}));
@@ -62,19 +53,19 @@ TEST(PendingApply, WaitingOperationsReplayInClockOrderAndMayWaitAgain) {
     batches[0].insert(batches[0].end(), both.begin(), both.end());
     // They arrive newest first (each author's own operations in chain order).
     for (auto it = batches.rbegin(); it != batches.rend(); ++it) {
-        apply_batch(b, *it);
+        b.receive(*it);
     }
     EXPECT_EQ(pending(b.connection).size(), 4u);
     EXPECT_TRUE(item_log(b.connection).empty());
 
     TestPc e = make_pc(5, 900);
-    apply_batch(b, e.write({created(tid(9), "nine", 1)}));
+    b.receive(e.write({created(tid(9), "nine", 1)}));
     EXPECT_EQ(rows_of(b.connection, "SELECT text FROM test_item_log ORDER BY n"),
               (std::vector<std::string>{"first", "second", "third"}));
     // The one that also needs item 8 now waits under item 8 only.
     EXPECT_EQ(pending(b.connection), (std::vector<std::string>{"item:" + tid(8).text() + "|2"}));
 
-    apply_batch(b, e.write({created(tid(8), "eight", 1)}));
+    b.receive(e.write({created(tid(8), "eight", 1)}));
     EXPECT_TRUE(pending(b.connection).empty());
     EXPECT_EQ(rows_of(b.connection, "SELECT text FROM test_item_log ORDER BY n"),
               (std::vector<std::string>{"first", "second", "third", "needs both"}));
@@ -88,11 +79,11 @@ TEST(PendingApply, AFailingReplayOfAReceivedOperationIsRejectedAndTheOthersApply
         a.clock->advance(1);
         logs.push_back(a.write({logged(tid(5), std::nullopt, text)}).at(0));
     }
-    apply_batch(b, logs);
+    b.receive(logs);
     EXPECT_EQ(pending(b.connection).size(), 3u);
 
     TestPc c = make_pc(3, 2000);
-    apply_batch(b, c.write({created(tid(5), "five", 1)}));
+    b.receive(c.write({created(tid(5), "five", 1)}));
     EXPECT_EQ(rows_of(b.connection, "SELECT text FROM test_item_log ORDER BY n"),
               (std::vector<std::string>{"ok 1", "ok 2"}));
     const auto statuses =

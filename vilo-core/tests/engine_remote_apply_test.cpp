@@ -16,25 +16,7 @@ namespace {
 
 using namespace testing;
 
-class RemoteApply : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        switches().fail_reset = false;
-        switches().fail_derive = false;
-        switches().fail_commit_check = false;
-        switches().admission = 0;
-    }
-    void TearDown() override { SetUp(); }
-};
-
-ApplyReport apply_batch(TestPc& pc, const std::vector<oplog::Envelope>& batch) {
-    auto report = apply_remote_ops(*pc.engine, pc.connection, batch);
-    if (!report) {
-        ADD_FAILURE() << "batch failed: " << report.error().message();
-        return {};
-    }
-    return *report;
-}
+class RemoteApply : public CleanSwitches {};
 
 ApplyReport counts(std::uint64_t applied, std::uint64_t duplicates, std::uint64_t parked,
                    std::uint64_t rejected, std::uint64_t forks) {
@@ -63,7 +45,7 @@ TEST_F(RemoteApply, BatchInReverseOrderIsAppliedInClockOrderAndOnlyOnce) {
                        a.write({updated(tid(1), std::nullopt, 9), note(tid(2), "n")})});
     std::reverse(ops.begin(), ops.end());
 
-    EXPECT_EQ(apply_batch(b, ops), counts(4, 0, 0, 0, 0));
+    EXPECT_EQ(b.receive(ops), counts(4, 0, 0, 0, 0));
     EXPECT_EQ(items(b.connection), items(a.connection));
     EXPECT_EQ(notes(b.connection), notes(a.connection));
     EXPECT_EQ(audit_rows(b.connection), audit_rows(a.connection));
@@ -71,7 +53,7 @@ TEST_F(RemoteApply, BatchInReverseOrderIsAppliedInClockOrderAndOnlyOnce) {
 
     // The same batch again: every operation is a duplicate and nothing changes.
     const auto before = items(b.connection);
-    EXPECT_EQ(apply_batch(b, ops), counts(0, 4, 0, 0, 0));
+    EXPECT_EQ(b.receive(ops), counts(0, 4, 0, 0, 0));
     EXPECT_EQ(items(b.connection), before);
     EXPECT_EQ(count(b.connection, "SELECT COUNT(*) FROM oplog"), 4);
 }
@@ -82,7 +64,7 @@ TEST_F(RemoteApply, EnvelopesThatFailVerificationAreCountedAndNotStored) {
     auto ops = a.write({note(tid(1), "a"), note(tid(2), "b")});
     ops[0].sig[5] ^= 0x01;        // signature no longer matches
     ops[1].payload.push_back(0);  // contents no longer match the hash
-    EXPECT_EQ(apply_batch(b, ops), counts(0, 0, 0, 2, 0));
+    EXPECT_EQ(b.receive(ops), counts(0, 0, 0, 2, 0));
     EXPECT_EQ(count(b.connection, "SELECT COUNT(*) FROM oplog"), 0);
 }
 
@@ -98,7 +80,7 @@ TEST_F(RemoteApply, UnknownKindsAndNewerLayoutsAreParkedUntilTheProgramKnowsThem
     ASSERT_TRUE(future && v2);
     const auto ops = a.write({std::move(*future), std::move(*v2)});
 
-    EXPECT_EQ(apply_batch(b, ops), counts(0, 0, 2, 0, 0));
+    EXPECT_EQ(b.receive(ops), counts(0, 0, 2, 0, 0));
     EXPECT_EQ(rows_of(b.connection, "SELECT status FROM oplog ORDER BY seq"),
               (std::vector<std::string>{"parked", "parked"}));
     EXPECT_TRUE(notes(b.connection).empty());
@@ -123,9 +105,9 @@ TEST_F(RemoteApply, ForksAreRecordedOnceAndGapsReportedPerAuthor) {
         auto written = a.write({note(tid(i), "n" + std::to_string(i))});
         ops.push_back(written.at(0));
     }
-    EXPECT_EQ(apply_batch(b, {ops[0], ops[1], ops[2]}), counts(3, 0, 0, 0, 0));
+    EXPECT_EQ(b.receive({ops[0], ops[1], ops[2]}), counts(3, 0, 0, 0, 0));
 
-    ApplyReport gap = apply_batch(b, {ops[4], ops[5]});
+    ApplyReport gap = b.receive({ops[4], ops[5]});
     ASSERT_EQ(gap.gaps.size(), 1u);
     EXPECT_EQ(gap.gaps[0].first, a.engine->device_id());
     EXPECT_EQ(gap.gaps[0].second, 3u);
@@ -136,8 +118,8 @@ TEST_F(RemoteApply, ForksAreRecordedOnceAndGapsReportedPerAuthor) {
     const oplog::Envelope conflicting =
         oplog::sign_envelope(a.engine->device_key(), 2, ops[0].hash, ops[1].hlc, 1,
                              std::string(kNoteLogged.kind), std::nullopt, {1, 2, 3});
-    EXPECT_EQ(apply_batch(b, {conflicting}), counts(0, 0, 0, 0, 1));
-    EXPECT_EQ(apply_batch(b, {conflicting}), counts(0, 0, 0, 0, 1));
+    EXPECT_EQ(b.receive({conflicting}), counts(0, 0, 0, 0, 1));
+    EXPECT_EQ(b.receive({conflicting}), counts(0, 0, 0, 0, 1));
     EXPECT_EQ(count(b.connection, "SELECT COUNT(*) FROM oplog_forks"), 1);
     EXPECT_EQ(notes(b.connection).size(), 3u);
 }
@@ -147,7 +129,7 @@ TEST_F(RemoteApply, OneFailingOperationIsRejectedAndTheOthersApply) {
     TestPc b = make_pc(2, 1000);
     const auto ops = a.write({created(tid(1), "a", 1), broken(), note(tid(2), "n")});
     ASSERT_EQ(ops.size(), 3u);
-    EXPECT_EQ(apply_batch(b, ops), counts(2, 0, 0, 1, 0));
+    EXPECT_EQ(b.receive(ops), counts(2, 0, 0, 1, 0));
     EXPECT_EQ(rows_of(b.connection, "SELECT seq, status FROM oplog ORDER BY seq"),
               (std::vector<std::string>{"1|applied", "2|rejected", "3|applied"}));
     EXPECT_EQ(items(b.connection).size(), 1u);
@@ -182,6 +164,11 @@ TEST_F(RemoteApply, FatalErrorsAreTheListedDatabaseFailures) {
         {CoreError(store::SqliteError{8, "readonly"}), true},
         {CoreError(store::SqliteError{10 | (3 << 8), "ioerr write"}), true},
         {CoreError(store::SqliteError{14, "cantopen"}), true},
+        {CoreError(store::SqliteError{11, "corrupt"}), true},
+        {CoreError(store::SqliteError{11 | (1 << 8), "corrupt vtab"}), true},
+        {CoreError(store::SqliteError{26, "notadb"}), true},
+        {CoreError(store::SqliteError{15, "protocol"}), true},
+        {CoreError(oplog::OplogError(store::SqliteError{11, "corrupt"})), true},
         {CoreError(oplog::OplogError(store::SqliteError{13, "full"})), true},
         {CoreError::store("db writer thread stopped"), true},
         {CoreError(store::SqliteError{19 | (8 << 8), "constraint"}), false},
@@ -214,15 +201,15 @@ TEST_F(RemoteApply, AdmissionVerdictParkedOnArrivalAppliedInALaterRetry) {
     const auto ops = concat({a.write({note(tid(1), "first")}), a.write({note(tid(2), "second")})});
 
     switches().admission = 1;
-    EXPECT_EQ(apply_batch(b, {ops[0]}), counts(0, 0, 1, 0, 0));
+    EXPECT_EQ(b.receive({ops[0]}), counts(0, 0, 1, 0, 0));
     switches().admission = 2;
-    EXPECT_EQ(apply_batch(b, {ops[1]}), counts(0, 0, 0, 2, 0));  // the new one, and the parked one
+    EXPECT_EQ(b.receive({ops[1]}), counts(0, 0, 0, 2, 0));  // the new one, and the parked one
     EXPECT_EQ(rows_of(b.connection, "SELECT status FROM oplog ORDER BY seq"),
               (std::vector<std::string>{"rejected", "rejected"}));
 
     TestPc c = make_pc(3, 1000, admitting);
     switches().admission = 1;
-    EXPECT_EQ(apply_batch(c, ops), counts(0, 0, 2, 0, 0));
+    EXPECT_EQ(c.receive(ops), counts(0, 0, 2, 0, 0));
     switches().admission = 0;
     auto report = retry_parked_transaction(*c.engine, c.connection);
     ASSERT_TRUE(report);
@@ -245,7 +232,7 @@ TEST_F(RemoteApply, RemoteValidatorRefusalUndoesTheApply) {
     const auto ops = concat({a.write({created(tid(1), "a", 1)}, tid(7)),
                              a.write({updated(tid(1), "by stranger", std::nullopt)}, tid(7)),
                              a.write({updated(tid(1), "by owner", std::nullopt)}, tid(100))});
-    EXPECT_EQ(apply_batch(b, ops), counts(2, 0, 0, 1, 0));
+    EXPECT_EQ(b.receive(ops), counts(2, 0, 0, 1, 0));
     EXPECT_EQ(rows_of(b.connection, "SELECT name FROM test_items"),
               (std::vector<std::string>{"by owner"}));
     EXPECT_EQ(rows_of(b.connection, "SELECT seq, status FROM oplog ORDER BY seq"),
@@ -257,7 +244,7 @@ TEST_F(RemoteApply, ReceivedClockMovesTheLocalClockAndTheRemoteWallSetting) {
     TestPc b = make_pc(2, 1'000);
     const auto ops = concat({a.write({note(tid(1), "x")}), a.write({note(tid(2), "y")})});
     a.clock->set(40'000);
-    apply_batch(b, ops);
+    b.receive(ops);
     EXPECT_EQ(b.engine->clock_state().wall_ms, 50'000u);
     EXPECT_EQ(b.engine->clock_state().counter, 2u);
     auto wall =
@@ -268,6 +255,31 @@ TEST_F(RemoteApply, ReceivedClockMovesTheLocalClockAndTheRemoteWallSetting) {
     const auto mine = b.write({note(tid(3), "z")});
     ASSERT_EQ(mine.size(), 1u);
     EXPECT_GT(mine[0].hlc, ops[1].hlc);
+}
+
+TEST_F(RemoteApply, RemoteWallSettingKeepsOnlyTheOperationsThatWereKept) {
+    TestPc a = make_pc(1, 5'000, test_registry_kinds_only());
+    TestPc b = make_pc(2, 1'000);
+    auto ops = a.write({note(tid(1), "kept")});
+    a.clock->set(9'000);
+    const auto refused = a.write({broken()});
+    ops.insert(ops.end(), refused.begin(), refused.end());
+
+    EXPECT_EQ(b.receive(ops), counts(1, 0, 0, 1, 0));
+    // The clock state is memory and moved past both; the setting went with the rejected
+    // operation's savepoint.
+    EXPECT_EQ(b.engine->clock_state().wall_ms, 9'000u);
+    auto wall =
+        adm_company::read_local_setting<std::uint64_t>(b.connection, "time.max_remote_wall");
+    ASSERT_TRUE(wall);
+    EXPECT_EQ(*wall, std::optional<std::uint64_t>(5'000));
+
+    // A later batch with an earlier wall time leaves the greatest one kept.
+    TestPc c = make_pc(3, 2'000);
+    EXPECT_EQ(b.receive(c.write({note(tid(2), "older")})), counts(1, 0, 0, 0, 0));
+    wall = adm_company::read_local_setting<std::uint64_t>(b.connection, "time.max_remote_wall");
+    ASSERT_TRUE(wall);
+    EXPECT_EQ(*wall, std::optional<std::uint64_t>(5'000));
 }
 
 }  // namespace

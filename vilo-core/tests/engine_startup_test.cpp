@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "vilo-core/tests/engine_test_support.h"
 #include "vilo-oplog/oplog_store.h"
 
@@ -14,14 +16,7 @@ using namespace testing;
 
 constexpr std::uint64_t kDayMs = 86'400'000;
 
-class EngineStartup : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        switches().fail_reset = false;
-        switches().poison_notes = false;
-    }
-    void TearDown() override { SetUp(); }
-};
+class EngineStartup : public CleanSwitches {};
 
 TEST_F(EngineStartup, EmptyDatabaseGetsTheSchemaAndAZeroClock) {
     TestPc pc = make_pc(1, 5000);
@@ -125,6 +120,56 @@ TEST_F(EngineStartup, ReplayingAnOperationThatAsksForARebuildDoesNotRebuildAgain
     ASSERT_TRUE(rebuild_if_flagged(*pc.engine, pc.connection));
     EXPECT_EQ(switches().resets, resets + 1);
     EXPECT_EQ(count(pc.connection, "SELECT COUNT(*) FROM engine_flags"), 0);
+}
+
+TEST_F(EngineStartup, StartUpTriesAFailedRebuildAgain) {
+    TestPc pc = make_pc(1, 1000);
+    pc.write({created(tid(1), "a", 1), note(tid(2), "x")});
+    ASSERT_TRUE(pc.connection.execute("DELETE FROM test_notes"));
+    ASSERT_TRUE(set_rebuild_flag(pc.connection));
+
+    // The rebuild fails again at this start: the start still succeeds and the flag stays.
+    switches().fail_reset = true;
+    Engine first(test_registry(), pc.clock, test_key(1));
+    ASSERT_TRUE(migrate_engine(first, pc.connection));
+    EXPECT_EQ(count(pc.connection, "SELECT COUNT(*) FROM engine_flags"), 1);
+    EXPECT_TRUE(notes(pc.connection).empty());
+
+    // The next start rebuilds and clears the flag.
+    switches().fail_reset = false;
+    Engine second(test_registry(), pc.clock, test_key(1));
+    ASSERT_TRUE(migrate_engine(second, pc.connection));
+    EXPECT_EQ(count(pc.connection, "SELECT COUNT(*) FROM engine_flags"), 0);
+    EXPECT_EQ(notes(pc.connection).size(), 1u);
+    EXPECT_EQ(items(pc.connection).size(), 1u);
+}
+
+TEST_F(EngineStartup, RebuildReplaysEveryOperationOfALongLogWithEqualClocks) {
+    // More operations than the replay holds at once, many sharing one clock value (an
+    // author whose clock misbehaved): none may be skipped at a page boundary.
+    TestPc pc = make_pc(1, 1000);
+    TestPc other = make_pc(2, 1000);
+    const oplog::SigningKey key = test_key(1);
+    constexpr int kOps = 700;
+    {
+        store::Transaction tx = *store::Transaction::begin(pc.connection);
+        for (int i = 0; i < kOps; ++i) {
+            const types::Hlc hlc{2000 + static_cast<std::uint64_t>(i / 300), 0, key.device_id()};
+            auto payload = make_draft(kNoteLogged, TestNote{tid(100 + i), std::to_string(i), ""});
+            ASSERT_TRUE(payload);
+            ASSERT_TRUE(oplog::append_op(pc.connection, key, hlc, 1, kNoteLogged.kind, std::nullopt,
+                                         payload->payload, 1000));
+        }
+        ASSERT_TRUE(tx.commit());
+    }
+    pc.write({note(tid(1), "engine")});
+    ASSERT_TRUE(apply_remote_ops(*pc.engine, pc.connection, other.write({note(tid(2), "b")})));
+
+    ASSERT_TRUE(rebuild_projections(*pc.engine, pc.connection));
+    EXPECT_EQ(notes(pc.connection).size(), static_cast<std::size_t>(kOps + 2));
+    EXPECT_EQ(count(pc.connection, "SELECT COUNT(*) FROM audit_log"), kOps + 2);
+    EXPECT_EQ(count(pc.connection, "SELECT COUNT(*) FROM oplog WHERE status = 'applied'"),
+              kOps + 2);
 }
 
 }  // namespace

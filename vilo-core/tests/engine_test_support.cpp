@@ -229,6 +229,15 @@ std::vector<oplog::Envelope> TestPc::write(std::vector<OpDraft> drafts,
     return std::move(written->envelopes);
 }
 
+ApplyReport TestPc::receive(const std::vector<oplog::Envelope>& batch) {
+    auto report = apply_remote_ops(*engine, connection, batch);
+    if (!report) {
+        ADD_FAILURE() << "batch failed: " << report.error().message();
+        return {};
+    }
+    return *report;
+}
+
 TestPc make_pc(std::uint8_t seed_byte, std::uint64_t now_ms,
                std::shared_ptr<const ComponentRegistry> registry) {
     auto connection = store::open_in_memory_store();
@@ -275,7 +284,8 @@ types::Id tid(std::uint64_t n) {
     return types::Id(types::Uint128(0x0190'0000'0000ULL) << 80 | n);
 }
 
-std::vector<std::string> rows_of(store::Connection& connection, const std::string& select_sql) {
+std::vector<std::string> rows_of(store::Connection& connection, const std::string& select_sql,
+                                 const RowText& style) {
     std::vector<std::string> rows;
     auto statement = connection.prepare(select_sql);
     if (!statement) {
@@ -290,10 +300,12 @@ std::vector<std::string> rows_of(store::Connection& connection, const std::strin
             }
             switch (row.column_type(i)) {
                 case store::SqlType::Null:
-                    text += "NULL";
+                    text += style.null_text;
                     break;
                 case store::SqlType::Blob:
-                    text += types::hex_encode(row.column_blob_view(i));
+                    text += style.blob_as_size
+                                ? "blob" + std::to_string(row.column_blob_view(i).size())
+                                : types::hex_encode(row.column_blob_view(i));
                     break;
                 default:
                     text += row.column_text(i);

@@ -8,6 +8,8 @@
 // hook or commit check refuse.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -20,6 +22,7 @@
 #include "vilo-core/engine/engine.h"
 #include "vilo-core/engine/engine_write.h"
 #include "vilo-core/engine/op_kind.h"
+#include "vilo-core/engine/remote_apply.h"
 #include "vilo-oplog/envelope.h"
 #include "vilo-store/connection.h"
 #include "vilo-types/clock.h"
@@ -81,8 +84,25 @@ struct TestSwitches {
     // A note with this text fails to apply while set.
     std::atomic<bool> poison_notes{false};
     std::atomic<int> resets{0};
+
+    // Clears every fault switch (the reset count keeps counting).
+    void clear() {
+        fail_reset = false;
+        fail_derive = false;
+        fail_commit_check = false;
+        admission = 0;
+        poison_notes = false;
+    }
 };
 TestSwitches& switches();
+
+// A fixture whose tests start and end with every fault switch cleared, so a switch one test
+// sets never leaks into another.
+class CleanSwitches : public ::testing::Test {
+  protected:
+    void SetUp() override { switches().clear(); }
+    void TearDown() override { switches().clear(); }
+};
 
 // A new registry (the engine's own steps) with the test component: migration "test" 1,
 // its kinds and projection, a derive hook and a commit check driven by the switches.
@@ -108,6 +128,8 @@ struct TestPc {
     // Fails the test when the command or the write fails.
     std::vector<oplog::Envelope> write(std::vector<OpDraft> drafts,
                                        std::optional<types::Id> actor = std::nullopt);
+    // Applies a batch received from other PCs; fails the test when the batch fails.
+    ApplyReport receive(const std::vector<oplog::Envelope>& batch);
 };
 
 TestPc make_pc(std::uint8_t seed_byte, std::uint64_t now_ms,
@@ -126,7 +148,13 @@ OpDraft raw_draft(const OpKind& kind, std::vector<std::uint8_t> payload);
 types::Id tid(std::uint64_t n);
 
 // Whole-table snapshots, ordered by key, as text rows.
-std::vector<std::string> rows_of(store::Connection& connection, const std::string& select_sql);
+// NULL is written `null_text`; a BLOB as its hexadecimal digits, or as "blob<size>".
+struct RowText {
+    std::string null_text = "NULL";
+    bool blob_as_size = false;
+};
+std::vector<std::string> rows_of(store::Connection& connection, const std::string& select_sql,
+                                 const RowText& style = {});
 std::vector<std::string> items(store::Connection& connection);
 std::vector<std::string> notes(store::Connection& connection);
 std::vector<std::string> item_log(store::Connection& connection);

@@ -17,15 +17,7 @@ namespace {
 
 using namespace testing;
 
-class EngineWrite : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        switches().fail_reset = false;
-        switches().fail_derive = false;
-        switches().fail_commit_check = false;
-    }
-    void TearDown() override { SetUp(); }
-};
+class EngineWrite : public CleanSwitches {};
 
 TEST_F(EngineWrite, RestorePendingRefusesBeforeTheCommandRuns) {
     TestPc pc = make_pc(1, 1000);

@@ -118,10 +118,13 @@ TEST(NumberSeries, ReceivedNumbersMoveTheSeriesOnButNeverBack) {
     bump(c, "invoice", kPc, "", 7);
     EXPECT_EQ(allocate(c, "invoice", kPc)->number, "INV-A26-00008");
     // A sequence with no successor in the column is refused, and nothing moves.
+    const std::vector<std::string> before = series_rows(c);
     auto tx = store::Transaction::begin(c);
+    ASSERT_TRUE(tx);
     auto huge =
         bump_number_series(*tx, "invoice", kPc, "", std::numeric_limits<std::int64_t>::max());
     EXPECT_FALSE(huge);
+    EXPECT_EQ(series_rows(c), before);
     ASSERT_TRUE(tx->rollback());
 }
 
@@ -344,6 +347,16 @@ TEST(NumberSeries, ProfileScreenReadListsEverySeries) {
     auto broken = load_numbering_formats(c, 2026, 3);
     ASSERT_FALSE(broken);
     EXPECT_EQ(broken.error().message(), "invalid id: device id of 5 bytes");
+}
+
+TEST(NumberSeries, ProfileScreenReadPassesDatabaseErrorsUp) {
+    auto c = open_doc_db();
+    add_device(c, kPc, "A");
+    // A series that cannot be read is a failure of the screen, not a PC that cannot number.
+    ASSERT_TRUE(c.exec("DROP TABLE number_series"));
+    auto read = load_numbering_formats(c, 2026, 3);
+    ASSERT_FALSE(read);
+    EXPECT_TRUE(read.error().is<CoreError::Sqlite>()) << read.error().debug();
 }
 
 TEST(NumberSeries, ProjectionAppliesDecodedChangesAndKeepsRunningNumbersOnReset) {

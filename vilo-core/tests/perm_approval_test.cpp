@@ -51,15 +51,17 @@ struct Shop {
 TEST(Approval, MadeOnlyForAnApproverWhoHoldsThePermission) {
     Shop shop;
     shop.pc.clock->set(kStart + 42);
+    auto operations = [&] {
+        return engine::testing::count(shop.pc.connection, "SELECT COUNT(*) FROM oplog");
+    };
+    const auto before = operations();
     auto made = shop.approve(kManager, "pos.sale.void", "2468");
     ASSERT_TRUE(made) << made.error().message();
     EXPECT_EQ(made->user_id(), kManager);
     EXPECT_EQ(made->permission(), "pos.sale.void");
     EXPECT_EQ(made->at_ms(), static_cast<std::int64_t>(kStart + 42));
     // A successful approval writes no operation.
-    EXPECT_EQ(engine::testing::count(shop.pc.connection,
-                                     "SELECT COUNT(*) FROM oplog WHERE kind LIKE 'sys.session.%'"),
-              0);
+    EXPECT_EQ(operations(), before);
 
     struct Case {
         types::Id approver;

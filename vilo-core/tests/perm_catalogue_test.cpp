@@ -23,7 +23,10 @@ using testing::open_perm_db;
 
 std::int64_t count(store::Connection& c, const std::string& sql) {
     auto value = c.query_value<std::int64_t>(sql);
-    EXPECT_TRUE(value) << value.error().message;
+    if (!value) {
+        ADD_FAILURE() << sql << ": " << value.error().message;
+        return -1;
+    }
     return value->value_or(-1);
 }
 

@@ -43,7 +43,7 @@ TEST(RecordsSettings, SettingAndSetupForms) {
     EXPECT_EQ(enc::to_json_text(setup), R"({"edition":"general","sample_loaded":true})");
     expect_round_trip(setup);
     expect_round_trip(SetupCompleted{});
-    EXPECT_EQ(enc::decode_payload<SetupCompleted>(hex("00 02")).error().message,
+    EXPECT_EQ(error_of(enc::decode_payload<SetupCompleted>(hex("00 02"))),
               "invalid bool byte 2");
 }
 
@@ -90,7 +90,7 @@ TEST(RecordsCompany, ThreeStateLogo) {
                   footer_only(LogoChange{std::optional<std::vector<std::uint8_t>>{}}))),
               footer_only());
     EXPECT_THAT(
-        enc::from_json_text<CompanyUpdated>(R"({"fields":{"fy_start_month":256}})").error().message,
+        error_of(enc::from_json_text<CompanyUpdated>(R"({"fields":{"fy_start_month":256}})")),
         HasSubstr("expected u8"));
 }
 
@@ -121,18 +121,8 @@ TEST(RecordsCompany, PayloadVersions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto read = read_company_updated(c.version, c.bytes);
-        const auto described = describe_company_updated(c.version, c.bytes);
-        if (c.record) {
-            EXPECT_EQ(read, *c.record);
-            ASSERT_TRUE(described.has_value());
-            EXPECT_EQ(described->dump(), *enc::to_json_text(*c.record));
-        } else {
-            ASSERT_FALSE(read.has_value());
-            EXPECT_EQ(read.error().message, c.error);
-            ASSERT_FALSE(described.has_value());
-            EXPECT_EQ(described.error().message, c.error);
-        }
+        expect_versioned_read(read_company_updated(c.version, c.bytes),
+                              describe_company_updated(c.version, c.bytes), c.record, c.error);
     }
 }
 
@@ -140,7 +130,7 @@ TEST(RecordsRoles, PermissionValueForms) {
     using adm_users::RolePermissionSet;
     struct Case {
         std::string name;
-        PermissionValue value;
+        perm::PermValue value;
         enc::Bytes bytes;
         std::string json;
     };
@@ -163,9 +153,9 @@ TEST(RecordsRoles, PermissionValueForms) {
                                               c.json + "}");
         expect_round_trip(set);
     }
-    EXPECT_EQ(enc::decode_payload<RolePermissionSet>(hex("01 00 02 01")).error().message,
+    EXPECT_EQ(error_of(enc::decode_payload<RolePermissionSet>(hex("01 00 02 01"))),
               "variant index 2 out of range (2 variants)");
-    EXPECT_EQ(enc::decode_payload<RolePermissionSet>(hex("01 00 00 02")).error().message,
+    EXPECT_EQ(error_of(enc::decode_payload<RolePermissionSet>(hex("01 00 00 02"))),
               "invalid bool byte 2");
 
     const adm_users::RoleCreated copy{kA, "Senior cashier", kB};
@@ -197,10 +187,9 @@ TEST(RecordsItemRequest, Forms) {
               R"({"id":")" + kAText + R"(","note":"sold from new stock"})");
     EXPECT_EQ(enc::encode_payload(ItemRequestClosed{kA, ""}), hex("01 00"));
     expect_round_trip(closed);
-    EXPECT_EQ(enc::read_payload<ItemRequestCreated>(kItemRequestCreatedKind, 1, hex("01 02"))
-                  .error()
-                  .message,
-              "crm.item_request.created: invalid option tag 2");
+    EXPECT_EQ(
+        error_of(enc::read_payload<ItemRequestCreated>(kItemRequestCreatedKind, 1, hex("01 02"))),
+        "crm.item_request.created: invalid option tag 2");
 }
 
 }  // namespace

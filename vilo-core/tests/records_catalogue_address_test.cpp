@@ -29,6 +29,13 @@ TEST(RecordsCatalogue, ShowEveryKeyRequired) {
                         "{" + kShowKeys + R"("price":{"Excl":null},"stock_badge":false,"x":[]})",
                         R"( [true,false,true,"Alt2","AllSellable","Excl",false] )"},
                        excl);
+    // Unit variants as one-key objects, an unknown member skipped, and the array form.
+    expect_reads<Show>(
+        {R"({"photo":true,"code":false,"description":true,"alt_name":{"Alt2":null},)"
+         R"("units":"AllSellable","price":{"Hidden":null},"stock_badge":true,"extra":[1]})",
+         R"([true,false,true,"Alt2","AllSellable","Hidden",true])"},
+        Show{true, false, true, ShowAltName::Alt2, ShowUnits::AllSellable, ShowPrice::Hidden,
+             true});
     expect_round_trip(excl);
     expect_round_trip(Show{});
     expect_refused<Show>({
@@ -44,6 +51,18 @@ TEST(RecordsCatalogue, ShowEveryKeyRequired) {
          "invalid length 6, expected struct Show with 7 elements"},
         {"text after the object", "{" + kShowKeys + R"("price":"Excl","stock_badge":false} {})",
          "trailing characters"},
+        {"unknown price name in an array", R"([true,false,true,"None","BaseOnly","incl",true])",
+         "unknown variant `incl`, expected one of `Incl`, `Excl`, `Hidden`"},
+        {"unit variant holding a value in an array",
+         R"([true,false,true,"None","BaseOnly",{"Excl":0},true])", "invalid type"},
+        {"number for an enumeration", R"([true,false,true,1,"BaseOnly","Excl",true])",
+         "invalid type"},
+        {"stock_badge missing after other values",
+         R"({"photo":true,"code":false,"description":true,"alt_name":"None",)"
+         R"("units":"BaseOnly","price":"Incl"})",
+         "missing field `stock_badge`"},
+        {"six elements of other values", R"([true,false,true,"None","BaseOnly","Incl"])",
+         "invalid length 6, expected struct Show with 7 elements"},
     });
 }
 

@@ -15,10 +15,6 @@ namespace {
 namespace enc = types::encoding;
 using types::Money;
 
-types::Id id(unsigned n) {
-    return types::Id(types::Uint128{n});
-}
-
 PubRow bare_row() {
     return PubRow{65'535,
                   id(7),
@@ -223,25 +219,21 @@ TEST(RecordsCataloguePublication, CompactRefusals) {
         enc::Result<bool> decoded;
         std::string error;
     };
-    auto ok = [](const auto& r) -> enc::Result<bool> {
-        if (!r)
-            return std::unexpected(r.error());
-        return true;
-    };
     const Case cases[] = {
-        {"badge 4", ok(enc::decode_payload<PubRow>(badge_four)),
+        {"badge 4", outcome(enc::decode_payload<PubRow>(badge_four)),
          "variant index 4 out of range (4 variants)"},
-        {"skip reason 3", ok(enc::decode_payload<Skipped>(reason_three)),
+        {"skip reason 3", outcome(enc::decode_payload<Skipped>(reason_three)),
          "variant index 3 out of range (3 variants)"},
-        {"row index 65536", ok(enc::decode_payload<PubRow>(hex("80 80 04 07"))),
+        {"row index 65536", outcome(enc::decode_payload<PubRow>(hex("80 80 04 07"))),
          "bad varint: too long or too large for u16"},
-        {"parent tag 2", ok(enc::decode_payload<PubRow>(parent_tag_two)), "invalid option tag 2"},
+        {"parent tag 2", outcome(enc::decode_payload<PubRow>(parent_tag_two)),
+         "invalid option tag 2"},
         {"sent on channel 3",
-         ok(enc::describe_payload<PublicationSent>(kPublicationSentKind, 1, channel_three)),
+         outcome(enc::describe_payload<PublicationSent>(kPublicationSentKind, 1, channel_three)),
          "cat.publication.sent: variant index 3 out of range (3 variants)"},
         {"withdrawn v0",
-         ok(enc::describe_payload<PublicationWithdrawn>(kPublicationWithdrawnKind, 0,
-                                                        hex("01 00"))),
+         outcome(enc::describe_payload<PublicationWithdrawn>(kPublicationWithdrawnKind, 0,
+                                                             hex("01 00"))),
          "cat.publication.withdrawn: no reader for v0"},
     };
     for (const Case& c : cases) {
@@ -251,46 +243,13 @@ TEST(RecordsCataloguePublication, CompactRefusals) {
     }
 }
 
-TEST(RecordsCataloguePublication, JsonEnumsAndShow) {
-    const std::string show_object =
-        R"({"photo":true,"code":false,"description":true,"alt_name":{"Alt2":null},)"
-        R"("units":"AllSellable","price":{"Hidden":null},"stock_badge":true,"extra":[1]})";
-    const Show expected{
-        true, false, true, ShowAltName::Alt2, ShowUnits::AllSellable, ShowPrice::Hidden, true};
-    EXPECT_EQ(enc::from_json_text<Show>(show_object), expected);
-    EXPECT_EQ(enc::from_json_text<Show>(R"([true,false,true,"Alt2","AllSellable","Hidden",true])"),
-              expected);
+// The JSON forms of Show are checked with its other cases, in records_catalogue_address_test.cpp.
+TEST(RecordsCataloguePublication, JsonEnums) {
     EXPECT_EQ(enc::from_json_text<PublicationSent>(
                   R"({"publication_id":"00000000000000000000000001",)"
                   R"("party_id":"00000000000000000000000002","channel":{"whatsapp":null},)"
                   R"("artifact":{"html":null},"message_id":"00000000000000000000000003"})"),
               (PublicationSent{id(1), id(2), ChannelKind::Whatsapp, SendArtifact::Html, id(3)}));
-
-    struct Case {
-        std::string name;
-        std::string text;
-        std::string error_start;
-    };
-    const Case cases[] = {
-        {"unknown price name", R"([true,false,true,"None","BaseOnly","incl",true])",
-         "unknown variant `incl`, expected one of `Incl`, `Excl`, `Hidden`"},
-        {"unit variant holding a value", R"([true,false,true,"None","BaseOnly",{"Excl":0},true])",
-         "invalid type"},
-        {"number for an enumeration", R"([true,false,true,1,"BaseOnly","Excl",true])",
-         "invalid type"},
-        {"missing stock_badge",
-         R"({"photo":true,"code":false,"description":true,"alt_name":"None",)"
-         R"("units":"BaseOnly","price":"Incl"})",
-         "missing field `stock_badge`"},
-        {"six elements", R"([true,false,true,"None","BaseOnly","Incl"])",
-         "invalid length 6, expected struct Show with 7 elements"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto read = enc::from_json_text<Show>(c.text);
-        ASSERT_FALSE(read.has_value());
-        EXPECT_EQ(read.error().message.rfind(c.error_start, 0), 0u) << read.error().message;
-    }
 }
 
 }  // namespace

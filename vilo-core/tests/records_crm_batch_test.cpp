@@ -38,9 +38,9 @@ TEST(RecordsLostReason, EveryReason) {
         EXPECT_EQ(lost_reason_label_key(c.reason), c.label);
         expect_round_trip(c.reason);
     }
-    EXPECT_EQ(enc::decode_payload<LostReason>(hex("06")).error().message,
+    EXPECT_EQ(error_of(enc::decode_payload<LostReason>(hex("06"))),
               "variant index 6 out of range (6 variants)");
-    EXPECT_THAT(enc::from_json_text<LostReason>(R"("nodecision")").error().message,
+    EXPECT_THAT(error_of(enc::from_json_text<LostReason>(R"("nodecision")")),
                 HasSubstr("unknown variant `nodecision`"));
 
     const EnquiryLostPayload lost{kB, LostReason::NoDecision, "will call back"};
@@ -97,7 +97,7 @@ TEST(RecordsBatch, Forms) {
         EXPECT_THAT(read.error().message, HasSubstr(b.error));
     }
     EXPECT_EQ(
-        enc::read_payload<BatchCreated>(kBatchCreatedKind, 0, hex("01 01 00 00")).error().message,
+        error_of(enc::read_payload<BatchCreated>(kBatchCreatedKind, 0, hex("01 01 00 00"))),
         "inv.batch.created: no reader for v0");
 }
 

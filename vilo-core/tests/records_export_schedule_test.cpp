@@ -31,8 +31,8 @@ TEST(RecordsAccountantExport, CompactFormAndColumns) {
     empty.granularity = ExportGranularity::DailySummary;
     // No files: `contents` is the single count byte 0, and the column holds "[]".
     EXPECT_EQ(enc::encode_payload(empty), concat({kOldBytes, hex("04 01")}));
-    EXPECT_EQ(export_contents_json(empty.contents), "[]");
-    EXPECT_EQ(export_months_json(empty.months), "[]");
+    EXPECT_EQ(enc::to_json_text(empty.contents), "[]");
+    EXPECT_EQ(enc::to_json_text(empty.months), "[]");
 
     const AccountantExport full{kB,
                                 "2023-07",
@@ -44,9 +44,9 @@ TEST(RecordsAccountantExport, CompactFormAndColumns) {
                                 {{"2024-06", PeriodState::Closed, true, 2, 1, {0x01, 0x02}}},
                                 ExportTarget::Xero,
                                 ExportGranularity::PosDaily};
-    EXPECT_EQ(export_contents_json(full.contents),
+    EXPECT_EQ(enc::to_json_text(full.contents),
               R"([{"name":"sales.csv","rows":12},{"name":"journal.csv","rows":4294967295}])");
-    EXPECT_EQ(export_months_json(full.months),
+    EXPECT_EQ(enc::to_json_text(full.months),
               R"([{"period_key":"2024-06","state":"Closed","changed":true,"late":2,"issues":1,)"
               R"("digest":[1,2]}])");
     EXPECT_EQ(enc::to_json_text(empty),

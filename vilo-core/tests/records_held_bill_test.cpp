@@ -77,7 +77,7 @@ TEST(RecordsHeldLine, CompactForm) {
         EXPECT_EQ(read.error().message, c.error);
     }
     const enc::Bytes cut(good.begin(), good.end() - 1);
-    EXPECT_EQ(enc::decode_payload<HeldLine>(cut).error().message, "unexpected end of input");
+    EXPECT_EQ(error_of(enc::decode_payload<HeldLine>(cut)), "unexpected end of input");
 }
 
 TEST(RecordsHeldLine, LinesJsonWritesEveryKeyAndReadsBack) {
@@ -159,8 +159,8 @@ TEST(RecordsHeldLine, LinesJsonReading) {
         {"past 64 bits",
          "[{" + base.substr(0, base.find(R"("qty")")) + R"("qty":9223372036854775808}])",
          "9223372036854775808"},
-        {"text after the array", "[" + kPlainJson + "] x", ""},
-        {"bare discount name", "[{" + base + R"(,"discount":"Rate"}])", ""},
+        {"text after the array", "[" + kPlainJson + "] x", "trailing characters"},
+        {"bare discount name", "[{" + base + R"(,"discount":"Rate"}])", "invalid type"},
     };
     for (const Bad& b : bads) {
         SCOPED_TRACE(b.name);
@@ -190,10 +190,12 @@ TEST(RecordsHeldLine, BillDiscountJson) {
         ASSERT_TRUE(read.has_value());
         EXPECT_EQ(*read, c.discount);
     }
-    EXPECT_EQ(pos::bill_discount_from_json(R"( {"Rate":{"x":1}} )").error().kind(),
-              CoreError::Kind::Encoding);
-    EXPECT_THAT(encoding_message(pos::bill_discount_from_json(R"({"Percent":5})").error()),
-                HasSubstr("Percent"));
+    const auto rate_object = pos::bill_discount_from_json(R"( {"Rate":{"x":1}} )");
+    ASSERT_FALSE(rate_object.has_value());
+    EXPECT_EQ(rate_object.error().kind(), CoreError::Kind::Encoding);
+    const auto unknown = pos::bill_discount_from_json(R"({"Percent":5})");
+    ASSERT_FALSE(unknown.has_value());
+    EXPECT_THAT(encoding_message(unknown.error()), HasSubstr("Percent"));
     EXPECT_FALSE(pos::bill_discount_from_json("null null").has_value());
 }
 

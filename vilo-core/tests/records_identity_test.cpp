@@ -61,7 +61,7 @@ TEST(RecordsBackupHistory, CompletedForms) {
     for (std::size_t cut : {1u, 20u, 100u, 140u}) {
         SCOPED_TRACE(cut);
         EXPECT_EQ(
-            enc::decode_payload<BackupCompleted>(enc::ByteView(bytes).first(cut)).error().message,
+            error_of(enc::decode_payload<BackupCompleted>(enc::ByteView(bytes).first(cut))),
             "unexpected end of input");
     }
 }
@@ -85,17 +85,15 @@ TEST(RecordsBackupHistory, OtherRecords) {
     enc::Bytes bad_tag = fresh_bytes;
     bad_tag[40] = 2;
     EXPECT_EQ(
-        enc::read_payload<RestorePerformed>(kRestorePerformedKind, 1, bad_tag).error().message,
+        error_of(enc::read_payload<RestorePerformed>(kRestorePerformedKind, 1, bad_tag)),
         "adm.restore.performed: invalid option tag 2");
 
     const RestoreRefused refused{device_of(3), ""};
     EXPECT_EQ(enc::encode_payload(refused), concat({enc::Bytes(32, 3), hex("00")}));
     expect_round_trip(refused);
-    EXPECT_EQ(
-        enc::read_payload<RestoreRefused>(kRestoreRefusedKind, 0, *enc::encode_payload(refused))
-            .error()
-            .message,
-        "adm.restore.refused: no reader for v0");
+    EXPECT_EQ(error_of(enc::read_payload<RestoreRefused>(kRestoreRefusedKind, 0,
+                                                         *enc::encode_payload(refused))),
+              "adm.restore.refused: no reader for v0");
 }
 
 TEST(RecordsIdentity, Forms) {
@@ -132,10 +130,9 @@ TEST(RecordsIdentity, Forms) {
     const enc::Bytes wipe_bytes = *enc::encode_payload(wipe);
     EXPECT_EQ(wipe_bytes, concat({enc::Bytes(32, 8), enc::Bytes(64, 3)}));
     EXPECT_EQ(wipe_bytes.size(), 96u);
-    EXPECT_EQ(enc::decode_payload<DeviceWipeRequested>(enc::ByteView(wipe_bytes).first(95))
-                  .error()
-                  .message,
-              "unexpected end of input");
+    EXPECT_EQ(
+        error_of(enc::decode_payload<DeviceWipeRequested>(enc::ByteView(wipe_bytes).first(95))),
+        "unexpected end of input");
 
     const DeviceRenamed renamed{device_of(9), "Till 2", std::nullopt};
     EXPECT_EQ(enc::encode_payload(renamed), concat({enc::Bytes(32, 9), hex("06 54696C6C2032 00")}));
@@ -149,11 +146,10 @@ TEST(RecordsIdentity, Forms) {
     expect_round_trip(wipe);
     expect_round_trip(renamed);
     expect_round_trip(DeviceRenamed{device_of(9), "Till 2", "cashier"});
-    EXPECT_THAT(enc::from_json_text<DeviceWipeRequested>(R"({"device_id":")" + repeat("08", 32) +
-                                                         R"(","root_sig":)" + numbers(63, 3) + "}")
-                    .error()
-                    .message,
-                HasSubstr("64"));
+    EXPECT_THAT(
+        error_of(enc::from_json_text<DeviceWipeRequested>(
+            R"({"device_id":")" + repeat("08", 32) + R"(","root_sig":)" + numbers(63, 3) + "}")),
+        HasSubstr("64"));
 }
 
 }  // namespace

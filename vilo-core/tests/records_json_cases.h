@@ -1,4 +1,5 @@
-// Tables of JSON texts that a record must refuse, checked through both JSON readers.
+// Tables of JSON texts that a record must read, or must refuse, checked through both JSON
+// readers: the streaming text reader and the reader of a parsed tree.
 #pragma once
 
 #include <gmock/gmock.h>

@@ -136,6 +136,9 @@ TEST(RecordsBillLineIn, Forms) {
     EXPECT_EQ(enc::from_json_text<BillLineIn>(R"({"Free":{"line_id":")" + kBText +
                                               R"(","description":"","amount":0}})"),
               free_untaxed);
+    EXPECT_EQ(enc::from_json_text<BillLineIn>(R"( {"Free":[")" + kAText + R"(","Freight",-5000,")" +
+                                              kBText + R"("]} )"),
+              free_taxed);
 
     struct Case {
         std::string name;
@@ -158,6 +161,11 @@ TEST(RecordsBillLineIn, Forms) {
         {"Free array of five", R"({"Free":[")" + kAText + R"(","x",1,null,1]})",
          "invalid length 5, expected fewer elements in array: struct variant BillLineIn::Free "
          "with 4 elements at line 1 column 49"},
+        {"bare struct variant name", R"("Free")",
+         "invalid type: unit variant, expected struct variant at line 1 column 6"},
+        {"Free array of three", R"({"Free":[")" + kAText + R"(","Freight",500]})",
+         "invalid length 3, expected struct variant BillLineIn::Free with 4 elements at line 1 "
+         "column 52"},
         {"neither string nor map", "[0]",
          "invalid type: sequence, expected string or map at line 1 column 3"},
     };

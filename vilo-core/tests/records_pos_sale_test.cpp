@@ -17,10 +17,6 @@ using types::Money;
 using types::Qty;
 using types::Rate;
 
-types::Id id(unsigned n) {
-    return types::Id(types::Uint128{n});
-}
-
 SaleLine tea_line() {
     return SaleLine{id(10),  1,         id(11),        "Tea",     Qty(2500),     id(12),
                     1000,    Qty(2500), Money(12'500), false,     std::nullopt,  Money(0),

@@ -15,10 +15,6 @@ namespace enc = types::encoding;
 using types::Money;
 using types::Rate;
 
-types::Id id(unsigned n) {
-    return types::Id(types::Uint128{n});
-}
-
 const PriceRule kFixed = price_rule::Fixed{};
 const PriceRule kTwelveAndAHalf = price_rule::PctOffRetail{Rate(125'000)};
 

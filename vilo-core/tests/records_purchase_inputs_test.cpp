@@ -68,7 +68,8 @@ TEST(RecordsTaxBreakdown, Refusals) {
         {"fractional tax", R"({"per_line":[1.5],"per_rate":[],"total":0})", "floating point"},
         {"beyond 64 bits", R"({"per_line":[9223372036854775808],"per_rate":[],"total":0})",
          "expected i64"},
-        {"total null", R"({"per_line":[],"per_rate":[],"total":null})", "expected i64"},
+        {"total null", R"({"per_line":[],"per_rate":[],"total":null})",
+         "invalid type: null, expected i64"},
         {"per_rate null", R"({"per_line":[],"per_rate":null,"total":0})", "expected a sequence"},
         {"rate name missing",
          R"({"per_line":[],"per_rate":[{"rate_id":)" + kA_ +
@@ -82,6 +83,14 @@ TEST(RecordsTaxBreakdown, Refusals) {
          "invalid length 4, expected struct RateTotal with 5 elements"},
         {"total twice", R"({"per_line":[],"per_rate":[)" + rate + R"(],"total":0,"total":1})",
          "duplicate field `total`"},
+        {"per_line twice", R"({"per_line":[],"per_line":[],"per_rate":[],"total":0})",
+         "duplicate field `per_line`"},
+        {"rate tax missing",
+         R"({"per_line":[],"per_rate":[{"rate_id":)" + kA_ +
+             R"(,"name":"V","rate":1,"taxable":2}],"total":0})",
+         "missing field `tax`"},
+        {"two values", "[[],[]]", "invalid length 2, expected struct TaxBreakdown with 3 elements"},
+        {"a string", R"("tax")", "struct TaxBreakdown"},
     });
 }
 
@@ -133,6 +142,12 @@ TEST(RecordsSupplierReturn, Header) {
          R"({"supplier_id":)" + kA_ +
              R"(,"doc_date":1700000000000,"reason":"wrong_item","reason_text":"",)"
              R"("settlement":{"refund":null},"approved":true})",
+         R"({"supplier_id":)" + kA_ +
+             R"(,"doc_date":1700000000000,"reason":"wrong_item","reason_text":"",)"
+             R"( "settlement" : { "refund" : null } })",
+         R"({"settlement":"refund","note":[1,{"a":2}],"reason":{"wrong_item":null},)"
+         R"("reason_text":"","doc_date":1700000000000,"source_grn_id":null,"supplier_id":)" +
+             kA_ + "}",
          "[" + kA_ + R"(,1700000000000,null,null,"wrong_item","","refund"])"},
         refund);
     const ReturnHeader against_bill{
@@ -158,6 +173,11 @@ TEST(RecordsSupplierReturn, Header) {
          "missing field `settlement`"},
         {"six values", "[" + kA_ + R"(,1,null,null,"other",""])",
          "invalid length 6, expected struct ReturnHeader with 7 elements"},
+        {"reason twice",
+         head + R"("reason":"other","reason":"other","reason_text":"","settlement":"refund"})",
+         "duplicate field `reason`"},
+        {"settlement as a number", head + R"("reason":"other","reason_text":"","settlement":1})",
+         "invalid type"},
     });
     const auto reason_six = enc::decode_payload<ReturnHeader>(hex("01 01 00 00 06 00 00"));
     ASSERT_FALSE(reason_six.has_value());
@@ -181,7 +201,9 @@ TEST(RecordsPurchaseLines, OrderAndReceivedLines) {
         std::nullopt, std::nullopt};
     EXPECT_EQ(enc::to_json_text(grn), "{" + kGrnKeys + R"(,"discount":null,"tax_class_id":null})");
     EXPECT_EQ(enc::encode_payload(grn), hex("01 AC 02 01 C0 BB 01 A0 1F 00 E0 D4 03 00 00"));
-    expect_reads<GrnLineIn>({"{" + kGrnKeys + "}", "{" + kGrnKeys + R"(,"batch_no":"B-1"})"}, grn);
+    expect_reads<GrnLineIn>({"{" + kGrnKeys + "}", "{" + kGrnKeys + R"(,"batch_no":"B-1"})",
+                             "[" + kA_ + "," + kB_ + "," + kA_ + ",12000,2000,0,30000,null,null]"},
+                            grn);
     GrnLineIn rated = grn;
     rated.discount = line_discount::Rate{types::Rate(25000)};
     rated.tax_class_id = kB;

@@ -8,6 +8,7 @@
 #include "vilo-core/records/debit_note.h"
 #include "vilo-core/records/goods_received.h"
 #include "vilo-core/records/supplier_bill.h"
+#include "vilo-core/tests/records_json_cases.h"
 #include "vilo-core/tests/records_test_util.h"
 #include "vilo-types/encoding/codec.h"
 
@@ -18,9 +19,6 @@ namespace enc = types::encoding;
 using types::Money;
 using types::Qty;
 
-types::Id id(unsigned n) {
-    return types::Id(types::Uint128{n});
-}
 std::string id_text(unsigned n) {
     return id(n).text();
 }
@@ -28,14 +26,6 @@ std::string id_text(unsigned n) {
 const types::Hlc kBase{5, 1, device_of(0x11)};
 enc::Bytes base_bytes() {
     return concat({hex("05 01"), enc::Bytes(32, 0x11)});
-}
-
-// Carries the value or the error message of a read, whatever the record.
-template <class T>
-enc::Result<bool> outcome(const enc::Result<T>& r) {
-    if (!r)
-        return std::unexpected(r.error());
-    return true;
 }
 
 // ---- Totals, class taxes and cancellations ----------------------------------------------
@@ -114,8 +104,13 @@ TEST(RecordsPurchaseCommon, CancellationRefusals) {
 // ---- Debit notes --------------------------------------------------------------------------
 
 // A return not made from a goods received note, settled by refund.
-const ReturnHeader kRefundHeader{
-    id(5), 1000, std::nullopt, std::nullopt, ReturnReason::Expired, "", ReturnSettlement::Refund};
+const ReturnHeader kRefundHeader{id(5),
+                                 1000,
+                                 std::nullopt,
+                                 std::nullopt,
+                                 SupplierReturnReason::Expired,
+                                 "",
+                                 ReturnSettlement::Refund};
 const enc::Bytes kRefundHeaderBytes = hex("05 E8 07 00 00 03 00 01");
 const ReturnLineIn kBoxLine{id(10), id(11), id(12), 12'000, Qty(2000), Money(150), std::nullopt};
 const enc::Bytes kBoxLineBytes = hex("0A 0B 0C C0 BB 01 A0 1F AC 02 00");
@@ -196,43 +191,6 @@ TEST(RecordsDebitNote, JsonForms) {
               R"("document_line_id":"0000000000000000000000000A"})");
 }
 
-TEST(RecordsDebitNote, HeaderJsonReading) {
-    const std::string supplier = R"("supplier_id":")" + id_text(5) + R"(")";
-    using Case = JsonReadCase<ReturnHeader>;
-    const Case cases[] = {
-        {"settlement as a one-key object",
-         R"({)" + supplier +
-             R"(,"doc_date":1000,"reason":"expired","reason_text":"",)"
-             R"( "settlement" : { "refund" : null } })",
-         kRefundHeader, ""},
-        {"keys in another order, unknown key skipped",
-         R"({"settlement":"refund","note":[1,{"a":2}],"reason":{"expired":null},)"
-         R"("reason_text":"","doc_date":1000,"source_grn_id":null,)" +
-             supplier + "}",
-         kRefundHeader, ""},
-        {"array of seven", R"([")" + id_text(5) + R"(",1000,null,null,"expired","","refund"])",
-         kRefundHeader, ""},
-        {"array of six", R"([")" + id_text(5) + R"(",1000,null,null,"expired",""])", std::nullopt,
-         "invalid length 6, expected struct ReturnHeader with 7 elements"},
-        {"missing settlement",
-         R"({)" + supplier + R"(,"doc_date":1000,"reason":"expired","reason_text":""})",
-         std::nullopt, "missing field `settlement`"},
-        {"reason given twice",
-         R"({)" + supplier +
-             R"(,"doc_date":1,"reason":"other","reason":"other","reason_text":"",)"
-             R"("settlement":"refund"})",
-         std::nullopt, "duplicate field `reason`"},
-        {"unknown settlement",
-         R"({)" + supplier +
-             R"(,"doc_date":1,"reason":"other","reason_text":"","settlement":"cash"})",
-         std::nullopt, "unknown variant `cash`, expected one of `reduce_balance`, `refund`"},
-        {"settlement as a number",
-         R"({)" + supplier + R"(,"doc_date":1,"reason":"other","reason_text":"","settlement":1})",
-         std::nullopt, "invalid type"},
-    };
-    expect_json_reads<ReturnHeader>(cases);
-}
-
 TEST(RecordsDebitNote, ReadingByVersion) {
     const DebitNoteDrafted drafted{id(2), kRefundHeader, {kBoxLine}, Money(300), {kVat}};
     const enc::Bytes drafted_v1 =
@@ -257,22 +215,15 @@ TEST(RecordsDebitNote, ReadingByVersion) {
     enc::Bytes drafted_spare = *enc::encode_payload(drafted);
     drafted_spare.push_back(0);
 
-    struct Case {
-        std::string name;
-        enc::Result<bool> read;
-        enc::Result<bool> described;
-        bool matches;
-        std::string error;
-    };
-    const auto drafted_read = read_debit_note_drafted(1, drafted_v1);
-    const auto updated_read = read_debit_note_updated(1, updated_v1);
-    const auto issued_read = read_debit_note_issued(1, issued_v1);
-    ASSERT_TRUE(drafted_read.has_value()) << drafted_read.error().message;
-    EXPECT_EQ(*drafted_read, drafted_from_v1);
-    ASSERT_TRUE(updated_read.has_value()) << updated_read.error().message;
-    EXPECT_EQ(*updated_read, updated_from_v1);
-    ASSERT_TRUE(issued_read.has_value()) << issued_read.error().message;
-    EXPECT_EQ(*issued_read, issued_from_v1);
+    expect_versioned_read<DebitNoteDrafted>(read_debit_note_drafted(1, drafted_v1),
+                                            describe_debit_note_drafted(1, drafted_v1),
+                                            drafted_from_v1, "");
+    expect_versioned_read<DebitNoteUpdated>(read_debit_note_updated(1, updated_v1),
+                                            describe_debit_note_updated(1, updated_v1),
+                                            updated_from_v1, "");
+    expect_versioned_read<DebitNoteIssued>(read_debit_note_issued(1, issued_v1),
+                                           describe_debit_note_issued(1, issued_v1),
+                                           issued_from_v1, "");
 
     // Version 1 labels on current payloads, and version 2 payloads.
     EXPECT_EQ(read_debit_note_drafted(1, *enc::encode_payload(drafted)), drafted);
@@ -283,36 +234,26 @@ TEST(RecordsDebitNote, ReadingByVersion) {
     ASSERT_TRUE(described.has_value());
     EXPECT_EQ((*described)["taxes"].dump(), "[]");
 
-    const Case cases[] = {
-        {"drafted v1 reading in neither layout", outcome(read_debit_note_drafted(1, drafted_spare)),
-         outcome(describe_debit_note_drafted(1, drafted_spare)), false,
-         "pur.debit_note.drafted: a v1 payload that doesn't read"},
-        {"updated v0", outcome(read_debit_note_updated(0, updated_v1)),
-         outcome(describe_debit_note_updated(0, updated_v1)), false,
-         "pur.debit_note.updated: no reader for v0"},
-        {"issued v2 cut short", outcome(read_debit_note_issued(2, issued_short)),
-         outcome(describe_debit_note_issued(2, issued_short)), false,
-         "pur.debit_note.issued: unexpected end of input"},
-        {"reason index 6",
-         outcome(read_debit_note_drafted(2, concat({hex("02 05 E8 07 00 00 06 00 01 00 00 00")}))),
-         outcome(
-             describe_debit_note_drafted(2, concat({hex("02 05 E8 07 00 00 06 00 01 00 00 00")}))),
-         false, "pur.debit_note.drafted: variant index 6 out of range (6 variants)"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_FALSE(c.read.has_value());
-        EXPECT_EQ(c.read.error().message, c.error);
-        ASSERT_FALSE(c.described.has_value());
-        EXPECT_EQ(c.described.error().message, c.error);
-    }
+    expect_versioned_read<DebitNoteDrafted>(
+        read_debit_note_drafted(1, drafted_spare), describe_debit_note_drafted(1, drafted_spare),
+        std::nullopt, "pur.debit_note.drafted: a v1 payload that doesn't read");
+    expect_versioned_read<DebitNoteUpdated>(
+        read_debit_note_updated(0, updated_v1), describe_debit_note_updated(0, updated_v1),
+        std::nullopt, "pur.debit_note.updated: no reader for v0");
+    expect_versioned_read<DebitNoteIssued>(
+        read_debit_note_issued(2, issued_short), describe_debit_note_issued(2, issued_short),
+        std::nullopt, "pur.debit_note.issued: unexpected end of input");
+    const enc::Bytes reason_six = hex("02 05 E8 07 00 00 06 00 01 00 00 00");
+    expect_versioned_read<DebitNoteDrafted>(
+        read_debit_note_drafted(2, reason_six), describe_debit_note_drafted(2, reason_six),
+        std::nullopt, "pur.debit_note.drafted: variant index 6 out of range (6 variants)");
 }
 
 TEST(RecordsDebitNote, RoundTrips) {
     ReturnHeader full = kRefundHeader;
     full.source_grn_id = id(60);
     full.apply_to_bill_id = id(61);
-    full.reason = ReturnReason::WrongItem;
+    full.reason = SupplierReturnReason::WrongItem;
     full.settlement = ReturnSettlement::ReduceBalance;
     full.reason_text = "sent \"B\" not \"A\"";
     ReturnLineIn from_grn = kBoxLine;
@@ -417,32 +358,6 @@ TEST(RecordsGoodsReceived, JsonForms) {
               R"("free_qty":1000,"unit_price":0,"discount":{"Amount":25000},"tax_class_id":null})");
     EXPECT_EQ(enc::to_json_text(GrnPatch{std::nullopt, std::nullopt, "INV-9", std::nullopt}),
               R"({"supplier_id":null,"doc_date":null,"supplier_ref":"INV-9","notes":null})");
-}
-
-TEST(RecordsGoodsReceived, LineJsonReading) {
-    const std::string ids = R"("line_id":")" + id_text(10) + R"(","item_id":")" + id_text(11) +
-                            R"(","unit_id":")" + id_text(12) + R"(")";
-    using Case = JsonReadCase<GrnLineIn>;
-    const Case cases[] = {
-        {"without discount and tax class",
-         "{" + ids + R"(,"unit_factor":1000,"qty":0,"free_qty":1000,"unit_price":0})", kFreeLine,
-         ""},
-        {"array of nine",
-         R"([")" + id_text(10) + R"(",")" + id_text(11) + R"(",")" + id_text(12) +
-             R"(",1000,0,1000,0,null,null])",
-         kFreeLine, ""},
-        {"array of eight",
-         R"([")" + id_text(10) + R"(",")" + id_text(11) + R"(",")" + id_text(12) +
-             R"(",1000,0,1000,0,null])",
-         std::nullopt, "invalid length 8, expected struct GrnLineIn with 9 elements"},
-        {"missing free_qty", "{" + ids + R"(,"unit_factor":1000,"qty":0,"unit_price":0})",
-         std::nullopt, "missing field `free_qty`"},
-        {"discount as a bare name",
-         "{" + ids +
-             R"(,"unit_factor":1000,"qty":0,"free_qty":1000,"unit_price":0,"discount":"Rate"})",
-         std::nullopt, "invalid type"},
-    };
-    expect_json_reads<GrnLineIn>(cases);
 }
 
 TEST(RecordsGoodsReceived, RoundTripsAndRefusals) {
@@ -611,22 +526,7 @@ TEST(RecordsSupplierBill, JsonForms) {
 }
 
 TEST(RecordsSupplierBill, LineJsonReading) {
-    using Case = JsonReadCase<BillLineIn>;
-    const std::string line = R"("line_id":")" + id_text(10) + R"(")";
-    const Case cases[] = {
-        {"free line without a tax class",
-         R"({"Free":{)" + line + R"(,"description":"Freight","amount":500}})", kFreeInput, ""},
-        {"fields as an array", R"( {"Free":[")" + id_text(10) + R"(","Freight",500,null]} )",
-         kFreeInput, ""},
-        {"bare variant name", R"("Free")", std::nullopt, "invalid type"},
-        {"array of three", R"({"Free":[")" + id_text(10) + R"(","Freight",500]})", std::nullopt,
-         "invalid length 3, expected struct variant BillLineIn::Free with 4 elements"},
-        {"goods line without its received line", R"({"FromGrn":{)" + line + "}}", std::nullopt,
-         "missing field `grn_line_id`"},
-        {"unknown variant", R"({"Service":{}})", std::nullopt,
-         "unknown variant `Service`, expected one of `FromGrn`, `Free`"},
-    };
-    expect_json_reads<BillLineIn>(cases);
+    // The texts a bill line refuses are in one table, in records_neighbour_test.cpp.
     const auto snap = enc::from_json_text<BillLineSnap>(
         R"({"line":{"FromGrn":[")" + id_text(10) + R"(",")" + id_text(20) +
         R"("]},"description":"Tea","qty":1,"unit_factor":1000,"unit_price":2,"discount":0,)"

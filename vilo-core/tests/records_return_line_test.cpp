@@ -14,10 +14,10 @@
 #include "vilo-core/pur/pur_errors.h"
 #include "vilo-core/pur/supplier_balance.h"
 #include "vilo-core/records/pos_return_line.h"
-#include "vilo-core/rep/hex_text.h"
 #include "vilo-core/tests/records_test_util.h"
 #include "vilo-store/connection.h"
 #include "vilo-store/statement.h"
+#include "vilo-types/device_id.h"
 #include "vilo-types/encoding/codec.h"
 
 namespace vilo::core::records::testing {
@@ -85,9 +85,9 @@ TEST(RecordsPosReturnLine, Forms) {
 
     enc::Bytes bad = off_bytes;
     bad[bad.size() - 4] = 2;
-    EXPECT_EQ(enc::decode_payload<PosReturnLine>(bad).error().message,
+    EXPECT_EQ(error_of(enc::decode_payload<PosReturnLine>(bad)),
               "variant index 2 out of range (2 variants)");
-    EXPECT_THAT(enc::from_json_text<ReturnDisposition>(R"("WriteOff")").error().message,
+    EXPECT_THAT(error_of(enc::from_json_text<ReturnDisposition>(R"("WriteOff")")),
                 HasSubstr("unknown variant `WriteOff`"));
 }
 
@@ -208,7 +208,7 @@ TEST(SmallHelpers, PurchasingErrors) {
 }
 
 TEST(SmallHelpers, TextParamsBindInOrder) {
-    crm::SqlParams params;
+    store::SqlParams params;
     EXPECT_TRUE(crm::bind_texts_as_params({}, params).empty());
     EXPECT_TRUE(params.empty());
 
@@ -216,10 +216,10 @@ TEST(SmallHelpers, TextParamsBindInOrder) {
     const std::vector<std::string> tags{"vip", "it's"};
     EXPECT_EQ(crm::bind_texts_as_params(tags, params), (std::vector<std::string>{"?3", "?4"}));
     ASSERT_EQ(params.size(), 4u);
-    EXPECT_EQ(params[2], crm::SqlParam(std::string("vip")));
-    EXPECT_EQ(params[3], crm::SqlParam(std::string("it's")));
+    EXPECT_EQ(params[2], store::SqlParam(std::string("vip")));
+    EXPECT_EQ(params[3], store::SqlParam(std::string("it's")));
 
-    crm::SqlParams nine(9, crm::SqlParam(std::int64_t{0}));
+    store::SqlParams nine(9, store::SqlParam(std::int64_t{0}));
     const std::vector<std::string> one{"a"};
     EXPECT_EQ(crm::bind_texts_as_params(one, nine), std::vector<std::string>{"?10"});
 
@@ -235,16 +235,18 @@ TEST(SmallHelpers, TextParamsBindInOrder) {
         "SELECT count(*) FROM l WHERE id >= ?1 AND ?2 = 'x' AND EXISTS (SELECT 1 FROM "
         "json_each(l.tags_json) t WHERE t.value IN (?3, ?4))");
     ASSERT_TRUE(statement.has_value());
-    ASSERT_TRUE(crm::bind_params(*statement, params).has_value());
+    ASSERT_TRUE(statement->bind_params(params).has_value());
     ASSERT_EQ(statement->step(), true);
     EXPECT_EQ(statement->column_int64(0), 2);
-    EXPECT_FALSE(crm::bind_params(*statement, nine).has_value());
+    EXPECT_FALSE(statement->bind_params(nine).has_value());
 }
 
 TEST(SmallHelpers, SupplierBalance) {
     auto connection = store::open_in_memory_store();
     ASSERT_TRUE(connection.has_value());
-    EXPECT_EQ(pur::supplier_balance_of(*connection, kA).error().kind(), CoreError::Kind::Sqlite);
+    const auto without_table = pur::supplier_balance_of(*connection, kA);
+    ASSERT_FALSE(without_table.has_value());
+    EXPECT_EQ(without_table.error().kind(), CoreError::Kind::Sqlite);
     ASSERT_TRUE(connection
                     ->exec("CREATE TABLE supplier_balances(party_id BLOB PRIMARY KEY, "
                            "balance INTEGER)")
@@ -255,18 +257,18 @@ TEST(SmallHelpers, SupplierBalance) {
                     .has_value());
     EXPECT_EQ(pur::supplier_balance_of(*connection, kA), types::Money(-12'345));
     EXPECT_EQ(pur::supplier_balance_of(*connection, types::Id(types::Uint128{5})), types::Money(0));
-    EXPECT_EQ(pur::supplier_balance_of(*connection, kB).error().kind(), CoreError::Kind::Sqlite);
+    const auto text_balance = pur::supplier_balance_of(*connection, kB);
+    ASSERT_FALSE(text_balance.has_value());
+    EXPECT_EQ(text_balance.error().kind(), CoreError::Kind::Sqlite);
 }
 
 TEST(SmallHelpers, HexText) {
     std::string out = "id=";
-    rep::append_hex(std::vector<std::uint8_t>{0x00, 0x0F, 0xA5}, out);
+    out += types::hex_encode(std::vector<std::uint8_t>{0x00, 0x0F, 0xA5});
     EXPECT_EQ(out, "id=000fa5");
-    rep::append_hex({}, out);
+    out += types::hex_encode({});
     EXPECT_EQ(out, "id=000fa5");
-    std::string all;
-    rep::append_hex(std::vector<std::uint8_t>{0x10, 0x9B, 0xFF}, all);
-    EXPECT_EQ(all, "109bff");
+    EXPECT_EQ(types::hex_encode(std::vector<std::uint8_t>{0x10, 0x9B, 0xFF}), "109bff");
 }
 
 TEST(SmallHelpers, LettersAndNumbersKept) {

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "vilo-core/doc/line_map.h"
-#include "vilo-core/records/sales_line_snap.h"
+#include "vilo-core/records/sales_doc.h"
+#include "vilo-core/records/sales_doc_extra.h"
+#include "vilo-core/records/sales_line_in.h"
 #include "vilo-core/tests/records_test_util.h"
 #include "vilo-types/encoding/codec.h"
 
@@ -43,7 +45,7 @@ SalesLineIn credit_line() {
     line.note = "torn bag";
     line.price_overridden = true;
     line.source_line_id = kB;
-    line.disposition = LineDisposition::WriteOff;
+    line.disposition = CreditDisposition::WriteOff;
     line.catalogue_price = CataloguePrice{kB, 300, 255};
     return line;
 }
@@ -64,10 +66,10 @@ TEST(RecordsSalesLineIn, CompactForm) {
 
     enc::Bytes bad_disposition = credit;
     bad_disposition[credit.size() - 7] = 2;
-    EXPECT_EQ(enc::decode_payload<SalesLineIn>(bad_disposition).error().message,
+    EXPECT_EQ(error_of(enc::decode_payload<SalesLineIn>(bad_disposition)),
               "variant index 2 out of range (2 variants)");
     const enc::Bytes cut(credit.begin(), credit.end() - 1);
-    EXPECT_EQ(enc::decode_payload<SalesLineIn>(cut).error().message, "unexpected end of input");
+    EXPECT_EQ(error_of(enc::decode_payload<SalesLineIn>(cut)), "unexpected end of input");
 }
 
 TEST(RecordsSalesLineIn, JsonForm) {
@@ -87,43 +89,7 @@ TEST(RecordsSalesLineIn, JsonForm) {
                 HasSubstr(R"("disposition":"WriteOff","catalogue_price":{"publication_id":")" +
                           kBText + R"(","row_index":300,"unit_index":255}})"));
 
-    struct Bad {
-        std::string name;
-        std::string text;
-        std::string fragment;
-    };
-    const std::string lower_disposition =
-        required_only.substr(0, required_only.size() - 1) + R"(,"disposition":"writeoff"})";
-    const std::string big_unit_index = required_only.substr(0, required_only.size() - 1) +
-                                       R"(,"catalogue_price":{"publication_id":")" + kBText +
-                                       R"(","row_index":1,"unit_index":256}})";
-    const std::string big_row_index = required_only.substr(0, required_only.size() - 1) +
-                                      R"(,"catalogue_price":{"publication_id":")" + kBText +
-                                      R"(","row_index":65536,"unit_index":0}})";
-    const Bad bads[] = {
-        {"lower-case disposition", lower_disposition, "unknown variant `writeoff`"},
-        {"unit index 256", big_unit_index, "integer `256`, expected u8"},
-        {"row index 65536", big_row_index, "integer `65536`, expected u16"},
-        {"missing unit_text",
-         R"({"line_id":")" + kAText +
-             R"(","description":"x","qty":1,)"
-             R"("unit_factor":1000,"unit_price":1,"is_service":false,)"
-             R"("price_overridden":false})",
-         "missing field `unit_text`"},
-        {"fifteen values",
-         "[\"" + kAText +
-             "\",null,\"x\",1,null,1000,\"u\",1,null,null,false,"
-             "null,false,null,null]",
-         "struct SalesLineIn with 16 elements"},
-    };
-    for (const Bad& b : bads) {
-        SCOPED_TRACE(b.name);
-        const auto read = enc::from_json_text<SalesLineIn>(b.text);
-        ASSERT_FALSE(read.has_value());
-        EXPECT_THAT(read.error().message, HasSubstr(b.fragment));
-    }
-    EXPECT_THAT(enc::from_json_text<SalesLineIn>(lower_disposition).error().message,
-                HasSubstr("Restock"));
+    // The texts a stored line refuses are in one table, in records_sales_test.cpp.
 }
 
 TEST(RecordsLineMap, StoredTextReadsBack) {
@@ -145,10 +111,8 @@ TEST(RecordsLineMap, StoredTextReadsBack) {
     EXPECT_EQ(enc::from_json_text<std::vector<doc::LineMapEntry>>("[[\"" + kAText + "\",\"" +
                                                                   kBText + "\",1500]]"),
               std::vector<doc::LineMapEntry>{map[0]});
-    EXPECT_THAT(enc::from_json_text<std::vector<doc::LineMapEntry>>(R"([{"source_line_id":")" +
-                                                                    kAText + R"(","qty":1}])")
-                    .error()
-                    .message,
+    EXPECT_THAT(error_of(enc::from_json_text<std::vector<doc::LineMapEntry>>(
+                    R"([{"source_line_id":")" + kAText + R"(","qty":1}])")),
                 HasSubstr("missing field `target_line_id`"));
 }
 
@@ -172,20 +136,20 @@ TEST(RecordsOneOff, OptionalCustomerForms) {
     const auto no_phone = enc::from_json_text<OneOff>(R"({"name":"Ann"})");
     ASSERT_FALSE(no_phone.has_value());
     EXPECT_THAT(no_phone.error().message, HasSubstr("missing field `phone`"));
-    EXPECT_THAT(enc::from_json_text<OneOff>(R"(["Ann"])").error().message,
+    EXPECT_THAT(error_of(enc::from_json_text<OneOff>(R"(["Ann"])")),
                 HasSubstr("struct OneOff with 2 elements"));
 }
 
 TEST(RecordsSalesLineSnap, FiguresFollowTheLine) {
     const enc::Bytes line = *enc::encode_payload(free_text_line());
-    SalesLineSnap zeros{free_text_line()};
+    PricedSalesLine zeros{free_text_line()};
     EXPECT_EQ(enc::encode_payload(zeros), concat({line, hex("00 00 00 00 00 00 00 00")}));
 
-    SalesLineSnap priced{credit_line(),      2,
-                         types::Money(3000), types::Money(-5),
-                         types::Money(0),    types::Money(2995),
-                         types::Rate(16667), types::Qty(2500),
-                         types::Money(1)};
+    PricedSalesLine priced{credit_line(),      2,
+                           types::Money(3000), types::Money(-5),
+                           types::Money(0),    types::Money(2995),
+                           types::Rate(16667), types::Qty(2500),
+                           types::Money(1)};
     const enc::Bytes credit = *enc::encode_payload(credit_line());
     EXPECT_EQ(enc::encode_payload(priced),
               concat({credit, hex("04 F02E 09 00 E62E B68402 8827 02")}));
@@ -193,9 +157,9 @@ TEST(RecordsSalesLineSnap, FiguresFollowTheLine) {
                 HasSubstr(R"("line_no":2,"gross":3000,"discount":-5,"tax":0,"total":2995,)"
                           R"("discount_rate":16667,"base_qty":2500,"unit_cost":1})"));
     expect_round_trip(priced);
-    expect_round_trip(std::vector<SalesLineSnap>{zeros, priced});
+    expect_round_trip(std::vector<PricedSalesLine>{zeros, priced});
     const enc::Bytes cut(line.begin(), line.end());
-    EXPECT_EQ(enc::decode_payload<SalesLineSnap>(concat({cut, hex("00 00 00")})).error().message,
+    EXPECT_EQ(error_of(enc::decode_payload<PricedSalesLine>(concat({cut, hex("00 00 00")}))),
               "unexpected end of input");
 }
 

@@ -12,10 +12,6 @@ namespace {
 
 namespace enc = types::encoding;
 
-types::Id id(unsigned n) {
-    return types::Id(types::Uint128{n});
-}
-
 TEST(RecordsSalesSmall, QuotationDecisionForms) {
     // An empty note is the single byte 00.
     EXPECT_EQ(enc::encode_payload(QuotationDecision{id(300), ""}), hex("AC 02 00"));
@@ -92,11 +88,11 @@ TEST(RecordsSalesSmall, DeliveryExtraRefusals) {
     };
     const Case cases[] = {
         {"twice", R"({"driver":"A","driver":"B"})", "duplicate field `driver`"},
-        {"not an id", R"({"source_order_id":"0000000000000000000000000I"})", ""},
-        {"short id", R"({"source_order_id":"123"})", ""},
+        {"not an id", R"({"source_order_id":"0000000000000000000000000I"})", "invalid id"},
+        {"short id", R"({"source_order_id":"123"})", "invalid id"},
         {"number for a text", R"({"vehicle":7})", "invalid type"},
         {"a string", R"("KBX")", "invalid type"},
-        {"text after the object", R"({} x)", ""},
+        {"text after the object", R"({} x)", "trailing characters"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

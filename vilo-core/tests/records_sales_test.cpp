@@ -121,10 +121,21 @@ TEST(RecordsSalesLineIn, StoredLinesWithOptionalKeysLeftOut) {
          "invalid type: unit variant, expected newtype variant"},
         {"disposition in snake case", "{" + required + R"(,"disposition":"write_off"})",
          "unknown variant `write_off`, expected one of `Restock`, `WriteOff`"},
+        {"disposition in lower case", "{" + required + R"(,"disposition":"writeoff"})",
+         "unknown variant `writeoff`, expected one of `Restock`, `WriteOff`"},
         {"unit_index past a byte",
          "{" + required + R"(,"catalogue_price":{"publication_id":)" + kB_ +
              R"(,"row_index":0,"unit_index":256}})",
-         "expected u8"},
+         "invalid value: integer `256`, expected u8"},
+        {"row_index past 16 bits",
+         "{" + required + R"(,"catalogue_price":{"publication_id":)" + kB_ +
+             R"(,"row_index":65536,"unit_index":0}})",
+         "invalid value: integer `65536`, expected u16"},
+        {"unit_text missing",
+         R"({"line_id":)" + kA_ +
+             R"(,"description":"x","qty":1,"unit_factor":1000,"unit_price":1,"is_service":false,)"
+             R"("price_overridden":false})",
+         "missing field `unit_text`"},
         {"fifteen values",
          "[" + kA_ + R"(,null,"x",1,null,1000,"",1,null,null,false,null,false,null,null])",
          "invalid length 15, expected struct SalesLineIn with 16 elements"},
@@ -136,9 +147,8 @@ TEST(RecordsSalesLineIn, StoredLinesWithOptionalKeysLeftOut) {
              R"("qty":1.5,"unit_factor":1000,"unit_text":"",)"
              R"("unit_price":1,"is_service":true,"price_overridden":false})",
          "floating point"},
+        {"text after the line", "{" + required + "} x", "trailing characters"},
     });
-    const auto trailing = enc::from_json_text<SalesLineIn>("{" + required + "} x");
-    ASSERT_FALSE(trailing.has_value());
 }
 
 TEST(RecordsSalesDocExtra, ReadsItsFourKeysAmongOthers) {

@@ -15,10 +15,6 @@ namespace enc = types::encoding;
 using types::Money;
 using types::Qty;
 
-types::Id id(unsigned n) {
-    return types::Id(types::Uint128{n});
-}
-
 // 2.5 of a unit whose factor is 12,000 taken out: -2500 of the unit, -30000 of the base unit.
 const AdjustmentLine kBoxesOut{id(10), id(11), id(12), Qty(-2500), Qty(-30'000), Money(450)};
 

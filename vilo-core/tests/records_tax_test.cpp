@@ -61,10 +61,8 @@ TEST(RecordsTaxRate, Forms) {
         EXPECT_EQ(read.error().message, b.error);
     }
     EXPECT_THAT(
-        enc::from_json_text<TaxRate>(R"({"rate_id":")" + kAText +
-                                     R"(","name":"x","rate":1,"kind":"Standard","active":true})")
-            .error()
-            .message,
+        error_of(enc::from_json_text<TaxRate>(R"({"rate_id":")" + kAText +
+                                     R"(","name":"x","rate":1,"kind":"Standard","active":true})")),
         HasSubstr("unknown variant `Standard`"));
 }
 
@@ -81,7 +79,7 @@ TEST(RecordsTaxClass, Forms) {
     expect_round_trip(none);
     expect_round_trip(two);
     // A count that the remaining bytes cannot hold is refused before anything is reserved.
-    EXPECT_THAT(enc::decode_payload<TaxClass>(hex("01 00 FFFFFFFF0F 01")).error().message,
+    EXPECT_THAT(error_of(enc::decode_payload<TaxClass>(hex("01 00 FFFFFFFF0F 01"))),
                 HasSubstr("cannot fit"));
 }
 
@@ -103,31 +101,7 @@ TEST(RecordsTaxBreakdown, Forms) {
     expect_round_trip(receipt);
     EXPECT_EQ(enc::from_json_value<TaxBreakdown>(nlohmann::ordered_json::parse(json)), receipt);
 
-    struct Bad {
-        std::string name;
-        std::string text;
-        std::string fragment;
-    };
-    const std::string rate = R"({"rate_id":")" + kAText + R"(","name":"V","rate":1,"taxable":2)";
-    const Bad bads[] = {
-        {"missing total", R"({"per_line":[],"per_rate":[]})", "missing field `total`"},
-        {"null total", R"({"per_line":[],"per_rate":[],"total":null})", "invalid type: null"},
-        {"fraction in per_line", R"({"per_line":[1.5],"per_rate":[],"total":0})", "floating point"},
-        {"missing tax", R"({"per_line":[],"per_rate":[)" + rate + R"(}],"total":0})",
-         "missing field `tax`"},
-        {"four values", R"({"per_line":[],"per_rate":[[")" + kAText + R"(","V",1,2]],"total":0})",
-         "struct RateTotal with 5 elements"},
-        {"two values", "[[],[]]", "struct TaxBreakdown with 3 elements"},
-        {"duplicate", R"({"per_line":[],"per_line":[],"per_rate":[],"total":0})",
-         "duplicate field `per_line`"},
-        {"string", R"("tax")", "struct TaxBreakdown"},
-    };
-    for (const Bad& b : bads) {
-        SCOPED_TRACE(b.name);
-        const auto read = enc::from_json_text<TaxBreakdown>(b.text);
-        ASSERT_FALSE(read.has_value());
-        EXPECT_THAT(read.error().message, HasSubstr(b.fragment));
-    }
+    // The texts a breakdown refuses are in one table, in records_purchase_inputs_test.cpp.
     EXPECT_EQ(
         enc::from_json_text<TaxBreakdown>(R"({"version":2,"per_line":[],"per_rate":[],"total":0})"),
         TaxBreakdown{});

@@ -1,5 +1,6 @@
-// Helpers shared by the payload record tests: hex byte strings and the round trip of a
-// record through every form.
+// Helpers shared by the payload record tests: ids with short known forms, hex byte strings, the
+// round trip of a record through every form, and a versioned reader checked against its
+// describer.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,7 +17,10 @@
 namespace vilo::core::records::testing {
 
 using test_tools::concat;
+using test_tools::device_of;
+using test_tools::error_of;
 using test_tools::hex;
+using test_tools::repeat;
 
 // Two ids with short, known forms: 1 is the byte 01, 300 the bytes AC 02.
 inline const types::Id kA(types::Uint128{1});
@@ -24,16 +28,17 @@ inline const types::Id kB(types::Uint128{300});
 inline const std::string kAText = "00000000000000000000000001";
 inline const std::string kBText = "0000000000000000000000009C";
 
-inline std::string repeat(std::string_view part, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i) out += part;
-    return out;
+// An id whose number is `n`.
+inline types::Id id(unsigned n) {
+    return types::Id(types::Uint128{n});
 }
 
-inline types::DeviceId device_of(std::uint8_t fill) {
-    types::DeviceId::Bytes raw;
-    raw.fill(fill);
-    return types::DeviceId(raw);
+// Only whether a read succeeded, with its error message when it did not: reads of different
+// records then fit in one table.
+template <class T>
+types::encoding::Result<bool> outcome(const types::encoding::Result<T>& r) {
+    if (!r) return std::unexpected(r.error());
+    return true;
 }
 
 // The value comes back unchanged from its compact bytes, its JSON text and its JSON tree,
@@ -56,31 +61,6 @@ void expect_round_trip(const T& value) {
 
 // A versioned reader and its describer agree: both give the expected record (the describer as
 // its JSON tree), or both refuse with the same text.
-// Reading a record from JSON text: either the record expected, or a refusal whose message
-// starts with `error_start`.
-template <class T>
-struct JsonReadCase {
-    std::string name;
-    std::string text;
-    std::optional<T> read;
-    std::string error_start;
-};
-
-template <class T, std::size_t N>
-void expect_json_reads(const JsonReadCase<T> (&cases)[N]) {
-    for (const JsonReadCase<T>& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto read = types::encoding::from_json_text<T>(c.text);
-        if (c.read) {
-            ASSERT_TRUE(read.has_value()) << read.error().message;
-            EXPECT_EQ(*read, *c.read);
-        } else {
-            ASSERT_FALSE(read.has_value());
-            EXPECT_EQ(read.error().message.rfind(c.error_start, 0), 0u) << read.error().message;
-        }
-    }
-}
-
 template <class T, class Read, class Described>
 void expect_versioned_read(const Read& read, const Described& described,
                            const std::optional<T>& expected, std::string_view error) {

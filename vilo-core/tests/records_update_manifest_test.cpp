@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "vilo-core/records/update_payloads.h"
+#include "vilo-core/tests/records_json_cases.h"
 #include "vilo-core/tests/records_test_util.h"
 #include "vilo-core/update_file/update_file.h"
 #include "vilo-types/encoding/codec.h"
@@ -25,44 +28,37 @@ std::string manifest_with(const std::string& oplog, const std::string& artifacts
 }
 
 TEST(RecordsUpdateManifest, Reading) {
-    struct Case {
-        std::string name;
-        std::string text;
-        bool reads;
-        std::string error_start;
+    const auto manifest = [](std::uint32_t oplog, std::vector<update_file::Artifact> artifacts) {
+        return Manifest{"1.2.3",  "2024-01-01 10:00:00+03:00", "stable", "1.0.0", oplog,
+                        "# Notes", std::move(artifacts)};
     };
-    const Case cases[] = {
-        {"a future member is ignored",
-         R"({"signed_by":"x",)" + manifest_with("1", "[" + kArtifact + "]").substr(1), true, ""},
-        {"no artifacts", manifest_with("1", "[]"), true, ""},
-        {"largest oplog format", manifest_with("4294967295", "[]"), true, ""},
-        {"oplog format of 2^32", manifest_with("4294967296", "[]"), false, "invalid value"},
+    // A future member is ignored.
+    expect_reads<Manifest>(
+        {R"({"signed_by":"x",)" + manifest_with("1", "[" + kArtifact + "]").substr(1)},
+        manifest(1, {{"windows", "x86_64", "https://u/v.bin", 10, "ab"}}));
+    expect_reads<Manifest>({manifest_with("1", "[]")}, manifest(1, {}));
+    expect_reads<Manifest>({manifest_with("4294967295", "[]")}, manifest(4294967295u, {}));
+    // Seven elements in field order.
+    expect_reads<Manifest>({R"(["1.2.3","2024-01-01T00:00:00Z","stable","1.0.0",1,"",[]])"},
+                           Manifest{"1.2.3", "2024-01-01T00:00:00Z", "stable", "1.0.0", 1, "", {}});
+    expect_refused<Manifest>({
+        {"oplog format of 2^32", manifest_with("4294967296", "[]"), "invalid value"},
         {"negative size",
          manifest_with("1",
                        R"([{"os":"windows","arch":"x86_64","url":"u","size":-1,"blake3":""}])"),
-         false, "invalid value"},
-        {"seven elements in field order",
-         R"(["1.2.3","2024-01-01T00:00:00Z","stable","1.0.0",1,"",[]])", true, ""},
-        {"six elements", R"(["1.2.3","2024-01-01T00:00:00Z","stable","1.0.0",1,""])", false,
+         "invalid value"},
+        {"six elements", R"(["1.2.3","2024-01-01T00:00:00Z","stable","1.0.0",1,""])",
          "invalid length 6, expected struct Manifest with 7 elements"},
-        {"artifact of four elements", manifest_with("1", R"([["windows","x86_64","u",1]])"), false,
+        {"artifact of four elements", manifest_with("1", R"([["windows","x86_64","u",1]])"),
          "invalid length 4, expected struct Artifact with 5 elements"},
-        {"channel twice", R"({"channel":"a",)" + manifest_with("1", "[]").substr(1), false,
+        {"channel twice", R"({"channel":"a",)" + manifest_with("1", "[]").substr(1),
          "duplicate field `channel`"},
         {"missing artifacts",
          R"({"version":"1.2.3","released_at":"","channel":"",)"
          R"("min_from_version":"","min_oplog_format":0,"notes_md":""})",
-         false, "missing field `artifacts`"},
-        {"text after the manifest", manifest_with("1", "[]") + " x", false, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto read = enc::from_json_text<Manifest>(c.text);
-        EXPECT_EQ(read.has_value(), c.reads) << (read ? "" : read.error().message);
-        if (!read) {
-            EXPECT_EQ(read.error().message.rfind(c.error_start, 0), 0u) << read.error().message;
-        }
-    }
+         "missing field `artifacts`"},
+        {"text after the manifest", manifest_with("1", "[]") + " x", "trailing characters"},
+    });
     const auto read = enc::from_json_text<Manifest>(manifest_with("7", "[" + kArtifact + "]"));
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->min_oplog_format, 7u);
@@ -72,7 +68,7 @@ TEST(RecordsUpdateManifest, Reading) {
 }
 
 TEST(RecordsUpdateManifest, UpdateAppliedPayload) {
-    const UpdateApplied applied{device_of(0xAB), "1.0.0", "1.1.0"};
+    const DeviceVersionChange applied{device_of(0xAB), "1.0.0", "1.1.0"};
     EXPECT_EQ(enc::to_json_text(applied), R"({"device_id":")" + repeat("ab", 32) +
                                               R"(","from_version":"1.0.0","to_version":"1.1.0"})");
     const enc::Bytes bytes = *enc::encode_payload(applied);
@@ -92,11 +88,11 @@ TEST(RecordsUpdateManifest, UpdateAppliedPayload) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto described =
-            enc::describe_payload<UpdateApplied>(kUpdateInstalledKind, c.version, c.bytes);
+            enc::describe_payload<DeviceVersionChange>(kUpdateInstalledKind, c.version, c.bytes);
         ASSERT_FALSE(described.has_value());
         EXPECT_EQ(described.error().message, c.error);
     }
-    const auto later = enc::describe_payload<UpdateApplied>(kUpdateRolledBackKind, 3, bytes);
+    const auto later = enc::describe_payload<DeviceVersionChange>(kUpdateRolledBackKind, 3, bytes);
     ASSERT_TRUE(later.has_value());
     EXPECT_EQ((*later)["to_version"], "1.1.0");
 }

@@ -100,9 +100,9 @@ TEST(RecordsUsers, PartialChanges) {
                       c.auto_lock_json + "}}");
     }
     expect_round_trip(UserUpdated{kA, UserFields{"Ann B", "AB", "fr", 5}});
-    EXPECT_EQ(enc::decode_payload<UserUpdated>(hex("01 00 00 00 01 01 FFFF07")).error().message,
+    EXPECT_EQ(error_of(enc::decode_payload<UserUpdated>(hex("01 00 00 00 01 01 FFFF07"))),
               "bad varint: too long or too large for u16");
-    EXPECT_EQ(enc::decode_payload<UserUpdated>(hex("01 00 00 00 01 02")).error().message,
+    EXPECT_EQ(error_of(enc::decode_payload<UserUpdated>(hex("01 00 00 00 01 02"))),
               "invalid option tag 2");
 
     const UserPrefsSet touch{kA, UserPrefs{std::nullopt, std::nullopt, true, std::nullopt}};
@@ -111,7 +111,7 @@ TEST(RecordsUsers, PartialChanges) {
         enc::to_json_text(touch),
         R"({"user_id":")" + kAText +
             R"(","fields":{"theme":null,"font_scale":null,"touch_layout":true,"language":null}})");
-    EXPECT_EQ(enc::decode_payload<UserPrefsSet>(hex("01 00 00 01 02 00")).error().message,
+    EXPECT_EQ(error_of(enc::decode_payload<UserPrefsSet>(hex("01 00 00 01 02 00"))),
               "invalid bool byte 2");
     expect_round_trip(UserPrefsSet{kB, UserPrefs{"theme-dark", 125, false, "en"}});
 }
@@ -122,16 +122,16 @@ TEST(RecordsUsers, SmallRecords) {
     EXPECT_EQ(enc::to_json_text(UserPasswordSet{kA, std::nullopt}),
               R"({"user_id":")" + kAText + R"(","password_hash":null})");
     EXPECT_EQ(enc::encode_payload(UserReactivated{kB}), hex("AC02"));
-    EXPECT_EQ(enc::encode_payload(UserPinSet{kA, "$x"}), hex("01 02 2478"));
+    EXPECT_EQ(enc::encode_payload(UserPinReset{kA, "$x"}), hex("01 02 2478"));
     EXPECT_EQ(enc::encode_payload(UserDeactivated{kA, "left"}), hex("01 04 6C656674"));
     expect_round_trip(UserRoleAssigned{kA, kB});
     expect_round_trip(UserPasswordSet{kB, "$argon2id$v=19$m=65536,t=3,p=1$c2FsdA$aGFzaA"});
     expect_round_trip(UserReactivated{kA});
-    expect_round_trip(UserPinSet{kA, "$x"});
+    expect_round_trip(UserPinReset{kA, "$x"});
 }
 
 TEST(RecordsUsers, AuditDetailsHideHashes) {
-    auto pin = *enc::to_json_value(UserPinSet{kA, "$argon2id$secret"});
+    auto pin = *enc::to_json_value(UserPinReset{kA, "$argon2id$secret"});
     audit::redact_secret_fields(pin);
     EXPECT_EQ(pin.dump(), R"({"user_id":")" + kAText + R"(","pin_hash":"***"})");
     auto created = *enc::to_json_value(ann());

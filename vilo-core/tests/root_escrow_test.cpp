@@ -2,22 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <array>
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "vilo-core/adm_users/users_schema.h"
-#include "vilo-core/engine/engine_schema.h"
+#include "perm_test_db.h"
 #include "vilo-core/perm/perm_schema.h"
 #include "vilo-crypto/aead.h"
-#include "vilo-store/migrations.h"
 #include "vilo-types/device_id.h"
+#include "vilo-types/tests/test_tools.h"
 
 namespace vilo::core::escrow {
 namespace {
@@ -32,14 +28,6 @@ RootSecret secret_of(std::uint8_t first) {
 
 std::string hex(std::span<const std::uint8_t> bytes) {
     return types::hex_encode(bytes);
-}
-
-std::vector<std::uint8_t> unhex(const std::string& text) {
-    std::vector<std::uint8_t> out;
-    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
-        out.push_back(static_cast<std::uint8_t>(std::stoi(text.substr(i, 2), nullptr, 16)));
-    }
-    return out;
 }
 
 // An escrow made with the given costs, sealing any plaintext, through the same primitives.
@@ -58,28 +46,13 @@ records::RootEscrow escrow_with(std::uint32_t m_kib, std::uint32_t t, std::uint3
     return escrow;
 }
 
-struct Run {
-    int status = -1;
-    std::string out;
-};
-
-// Runs the independent implementation beside this file with Debian's Python.
-Run run_independent(const std::string& args) {
+// Runs the independent implementation beside this file with Debian's Python; its output
+// without the closing line break.
+test_tools::CommandResult run_independent(const std::string& args) {
     const auto script = std::filesystem::path(__FILE__).parent_path() / "escrow_independent.py";
-    const std::string command = "/usr/bin/python3 '" + script.string() + "' " + args;
-    Run run;
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
-        run.out += buffer.data();
-    }
-    const int raw = ::pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    while (!run.out.empty() && (run.out.back() == '\n' || run.out.back() == '\r')) {
-        run.out.pop_back();
+    auto run = test_tools::run_command("/usr/bin/python3 '" + script.string() + "' " + args);
+    while (!run.output.empty() && (run.output.back() == '\n' || run.output.back() == '\r')) {
+        run.output.pop_back();
     }
     return run;
 }
@@ -199,12 +172,12 @@ TEST(RootEscrow, OpensWithAnIndependentImplementation) {
         return s.str();
     };
     const auto opened = run_independent(args("s3cret-Pass"));
-    ASSERT_EQ(opened.status, 0) << "the independent check needs /usr/bin/python3 with "
+    ASSERT_EQ(opened.exit_code, 0) << "the independent check needs /usr/bin/python3 with "
                                    "python3-argon2 and python3-cryptography (scripts/install-deps)";
-    EXPECT_EQ(opened.out, hex(secret.bytes()));
+    EXPECT_EQ(opened.output, hex(secret.bytes()));
     const auto refused = run_independent(args("s3cret-pass"));
-    EXPECT_EQ(refused.status, 3);
-    EXPECT_TRUE(refused.out.empty());
+    EXPECT_EQ(refused.exit_code, 3);
+    EXPECT_TRUE(refused.output.empty());
 }
 
 TEST(RootEscrow, OpensWhatAnIndependentImplementationSealed) {
@@ -222,18 +195,18 @@ TEST(RootEscrow, OpensWhatAnIndependentImplementationSealed) {
         std::ostringstream s;
         s << "seal 'other side' " << c.secret_hex << " " << c.m_kib << " " << c.t << " " << c.p;
         const auto run = run_independent(s.str());
-        ASSERT_EQ(run.status, 0);
-        std::istringstream fields(run.out);
+        ASSERT_EQ(run.exit_code, 0);
+        std::istringstream fields(run.output);
         std::string salt, nonce, ciphertext;
         fields >> salt >> nonce >> ciphertext;
         records::RootEscrow escrow;
-        const auto salt_bytes = unhex(salt);
-        const auto nonce_bytes = unhex(nonce);
+        const auto salt_bytes = test_tools::hex(salt);
+        const auto nonce_bytes = test_tools::hex(nonce);
         ASSERT_EQ(salt_bytes.size(), 16u);
         ASSERT_EQ(nonce_bytes.size(), 24u);
         std::copy(salt_bytes.begin(), salt_bytes.end(), escrow.salt.begin());
         std::copy(nonce_bytes.begin(), nonce_bytes.end(), escrow.nonce.begin());
-        escrow.ciphertext = unhex(ciphertext);
+        escrow.ciphertext = test_tools::hex(ciphertext);
         escrow.m_kib = c.m_kib;
         escrow.t = c.t;
         escrow.p = c.p;
@@ -251,16 +224,7 @@ TEST(RootEscrow, OpensWhatAnIndependentImplementationSealed) {
 class OwnerRescue : public ::testing::Test {
   protected:
     void SetUp() override {
-        auto db = store::open_in_memory_store();
-        ASSERT_TRUE(db);
-        db_.emplace(std::move(*db));
-        auto steps = engine::core_migrations();
-        auto perm = perm::perm_migrations();
-        steps.insert(steps.end(), perm.begin(), perm.end());
-        auto users = adm_users::users_migrations();
-        steps.insert(steps.end(), users.begin(), users.end());
-        auto applied = store::run_component_migrations(*db_, steps);
-        ASSERT_TRUE(applied) << applied.error().message();
+        db_.emplace(core::testing::open_perm_db());
     }
 
     types::Id add_user(std::string_view name, const types::Id& role, bool active,

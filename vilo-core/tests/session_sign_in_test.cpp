@@ -281,15 +281,26 @@ TEST(Sessions, CloseLocksOrEndsAndRecordsTheReason) {
                             SignOutReason::Lock, true)
                   .error(),
               CoreError::not_found("session"));
+    // A real session paired with a user who does not hold it: the sign-out would be recorded
+    // under the wrong user, so nothing changes.
+    auto other = shop.pin(kCashier, "9753");
+    ASSERT_TRUE(other);
+    EXPECT_EQ(close_session(*shop.pc.engine, shop.pc.connection, other->session_id, kOwner,
+                            SignOutReason::Lock, false)
+                  .error(),
+              CoreError::not_found("session"));
+    EXPECT_EQ(shop.pc.connection
+                  .query_value<std::string>("SELECT state FROM sessions WHERE id = ?1",
+                                            other->session_id)
+                  .value()
+                  .value_or(""),
+              "active");
     EXPECT_EQ(shop.ops("sys.session.signed_out"), 2);
 }
 
 TEST(Sessions, AutoLockMinutesByRoleAndSetting) {
     Shop shop;
     store::Connection& c = shop.pc.connection;
-    ASSERT_TRUE(
-        c.exec("CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, hlc BLOB NOT NULL, "
-               "value_json TEXT NOT NULL)"));
     add_user(shop.pc, {tid(21), perm::owner_role_id, "Otto", "1357", std::nullopt, 5});
     add_user(shop.pc, {tid(22), perm::manager_role_id, "Max", "1357", std::nullopt, 5});
     add_user(shop.pc, {tid(23), types::Id{42}, "Rolf", "1357"});  // a role that is missing
@@ -314,8 +325,9 @@ TEST(Sessions, AutoLockMinutesByRoleAndSetting) {
     for (const Case& k : cases) {
         ASSERT_TRUE(c.exec("DELETE FROM settings"));
         if (k.setting_key != nullptr) {
-            ASSERT_TRUE(c.execute("INSERT INTO settings(key, value_json, hlc) VALUES (?1, ?2, zeroblob(44))",
-                                  k.setting_key, k.setting_value));
+            ASSERT_TRUE(c.execute(
+                "INSERT INTO settings(key, value_json, hlc) VALUES (?1, ?2, zeroblob(44))",
+                k.setting_key, k.setting_value));
         }
         auto minutes = auto_lock_minutes(c, k.user);
         ASSERT_TRUE(minutes) << minutes.error().message();
@@ -323,17 +335,15 @@ TEST(Sessions, AutoLockMinutesByRoleAndSetting) {
             << k.user.text() << " " << (k.setting_key ? k.setting_key : "");
     }
     EXPECT_EQ(auto_lock_minutes(c, tid(99)).error(), CoreError::not_found("user"));
-    ASSERT_TRUE(c.execute("INSERT INTO settings(key, value_json, hlc) VALUES (?1, ?2, zeroblob(44))",
-                          "shl.autolock_minutes.manager", "\"soon\""));
+    ASSERT_TRUE(
+        c.execute("INSERT INTO settings(key, value_json, hlc) VALUES (?1, ?2, zeroblob(44))",
+                  "shl.autolock_minutes.manager", "\"soon\""));
     EXPECT_TRUE(auto_lock_minutes(c, kManager).error().is<CoreError::Encoding>());
 }
 
 TEST(Sessions, AutoLockIsDueAfterTheIdleMinutes) {
     Shop shop;
     store::Connection& c = shop.pc.connection;
-    ASSERT_TRUE(
-        c.exec("CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, hlc BLOB NOT NULL, "
-               "value_json TEXT NOT NULL)"));
     auto session = shop.pin(kCashier, "9753");
     ASSERT_TRUE(session);
     const auto start = static_cast<std::int64_t>(kStart);

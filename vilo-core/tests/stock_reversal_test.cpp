@@ -1,7 +1,7 @@
+// Stock ids derived from a source id and a label, and the reversal of sale and credit movements.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -9,31 +9,19 @@
 
 #include "vilo-core/stock/derive_id.h"
 #include "vilo-core/stock/stock_reversal.h"
+#include "vilo-types/device_id.h"
 #include "vilo-types/tests/test_tools.h"
 
 namespace vilo::core::stock {
 namespace {
 
-std::string hex_of(const types::Id::Bytes& bytes) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out;
-    for (std::uint8_t b : bytes) {
-        out += kDigits[b >> 4];
-        out += kDigits[b & 15];
-    }
-    return out;
-}
-
 // The first 16 bytes b3sum gives over the id's bytes followed by the label, in hex.
 std::string b3sum_head(const types::Id& id, const std::string& label) {
     const test_tools::TempDir dir;
     const std::filesystem::path file = dir / "input";
-    {
-        std::ofstream out(file, std::ios::binary);
-        const types::Id::Bytes bytes = id.bytes();
-        out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        out.write(label.data(), static_cast<std::streamsize>(label.size()));
-    }
+    const types::Id::Bytes bytes = id.bytes();
+    test_tools::write_file(file, test_tools::concat({{bytes.begin(), bytes.end()},
+                                                     {label.begin(), label.end()}}));
     auto run = test_tools::run_command("b3sum --no-names --num-threads 1 --length 16 '" +
                                        file.string() + "'");
     if (run.exit_code != 0)
@@ -58,7 +46,7 @@ TEST(StockDeriveId, MatchesB3sumOverTheIdBytesAndTheLabel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id.text() + " / " + c.label);
-        EXPECT_EQ(hex_of(derive_id(c.id, c.label).bytes()), b3sum_head(c.id, c.label));
+        EXPECT_EQ(types::hex_encode(derive_id(c.id, c.label).bytes()), b3sum_head(c.id, c.label));
     }
     EXPECT_EQ(derive_id(ulid, "cancel"), derive_id(ulid, "cancel"));
     EXPECT_NE(derive_id(ulid, "cancel"), derive_id(ulid, "cn-cancel"));

@@ -260,9 +260,20 @@ TEST(UpdateFile, TrustedKeyListsSkipBadEntries) {
     EXPECT_TRUE(parse_trusted_keys("").empty());
 }
 
-TEST(UpdateFile, ProgramVersion) {
-    EXPECT_EQ(program_version(), (update::Version{1, 0, 0}));
-    EXPECT_EQ(version_text(program_version()), "1.0.0");
+TEST(UpdateFile, ProgramVersionIsTheProjectsVersion) {
+    EXPECT_EQ(update::version_text(program_version()), VILO_PROJECT_VERSION);
+    EXPECT_EQ(update::parse_version(VILO_PROJECT_VERSION), program_version());
+}
+
+// The running version's text, and that of the next minor version: an update the import takes.
+std::string running_version() {
+    return update::version_text(program_version());
+}
+std::string newer_version() {
+    auto version = program_version();
+    ++version.minor;
+    version.patch = 0;
+    return update::version_text(version);
 }
 
 class UpdateImport : public ::testing::Test {
@@ -289,21 +300,21 @@ class UpdateImport : public ::testing::Test {
 };
 
 TEST_F(UpdateImport, KeepsACheckedNewerPackage) {
-    const auto file = signed_file(here_manifest(kPayload, "1.2.0"), kPayload);
+    const auto file = signed_file(here_manifest(kPayload, newer_version()), kPayload);
     const auto path = write("in.viloupd", file);
     auto got = import_update_file(path, dir_ / "updates", test_keys());
     ASSERT_TRUE(got) << got.error();
-    const auto stored = dir_ / "updates" / "1.2.0" / "package.viloupd";
+    const auto stored = dir_ / "updates" / newer_version() / "package.viloupd";
     ASSERT_TRUE(fs::exists(stored));
     std::ifstream in(stored, std::ios::binary);
     std::vector<std::uint8_t> back((std::istreambuf_iterator<char>(in)),
                                    std::istreambuf_iterator<char>());
     EXPECT_EQ(back, file);
-    EXPECT_FALSE(fs::exists(dir_ / "updates" / "1.2.0" / "package.viloupd.part"));
+    EXPECT_FALSE(fs::exists(dir_ / "updates" / newer_version() / "package.viloupd.part"));
 }
 
 TEST_F(UpdateImport, FailuresAreMessageKeysAndKeepNothing) {
-    auto damaged = signed_file(here_manifest(kPayload, "1.2.0"), kPayload);
+    auto damaged = signed_file(here_manifest(kPayload, newer_version()), kPayload);
     damaged.back() ^= 1;
     write("blocker", {1});
     struct Case {
@@ -317,8 +328,8 @@ TEST_F(UpdateImport, FailuresAreMessageKeysAndKeepNothing) {
         {"damaged payload", write("damaged", damaged), dir_ / "u2", "adm-err-update-hash"},
         {"not a file", write("junk", {1, 2, 3}), dir_ / "u3", "adm-err-update-format"},
         {"same version as running",
-         write("same", signed_file(here_manifest(kPayload, "1.0.0"), kPayload)), dir_ / "u4",
-         "adm-err-update-not-newer"},
+         write("same", signed_file(here_manifest(kPayload, running_version()), kPayload)),
+         dir_ / "u4", "adm-err-update-not-newer"},
     };
     for (const auto& c : cases) {
         auto got = import_update_file(c.file, c.updates, test_keys());
@@ -327,9 +338,9 @@ TEST_F(UpdateImport, FailuresAreMessageKeysAndKeepNothing) {
         EXPECT_FALSE(fs::exists(c.updates)) << c.name;
     }
     // The updates folder cannot be made where a file stands.
-    auto blocked =
-        import_update_file(write("ok", signed_file(here_manifest(kPayload, "1.2.0"), kPayload)),
-                           dir_ / "blocker", test_keys());
+    auto blocked = import_update_file(
+        write("ok", signed_file(here_manifest(kPayload, newer_version()), kPayload)),
+        dir_ / "blocker", test_keys());
     ASSERT_FALSE(blocked);
     EXPECT_TRUE(blocked.error().starts_with("adm-err-update-write: ")) << blocked.error();
 }

@@ -212,6 +212,42 @@ TEST(UpdateState, TheLatestVersionReportOfEachPcWins) {
               (std::vector<std::string>{"1.0.0"}));
 }
 
+TEST(UpdateState, FailedSharesOfOneVersionConvergeToo) {
+    TestPc b = make_pc(2, 1000, update_registry());
+    TestPc c = make_pc(3, 1000, update_registry());
+    const auto from_b = b.write({share_draft(share("3.0.1", 0x70, "3.0.0"))});
+    const auto from_c = c.write({share_draft(share("3.0.1", 0x30, "3.0.0"))});
+    for (bool b_first : {true, false}) {
+        TestPc a = make_pc(1, 1000, update_registry());
+        receive(a, b_first ? from_b : from_c);
+        receive(a, b_first ? from_c : from_b);
+        EXPECT_EQ(releases(a.connection),
+                  (std::vector<std::string>{"3.0.1|0|format|" + hex_fill("30") + "|" +
+                                            c.engine->device_id().text() + "|NULL|NULL"}))
+            << "b first: " << b_first;
+    }
+}
+
+TEST(UpdateState, APcReportsOnlyItsOwnVersion) {
+    TestPc b = make_pc(2, 1000, update_registry());
+    TestPc c = make_pc(3, 1000, update_registry());
+    auto report = [&](const types::DeviceId& about, const std::string& version) {
+        return b.write({*engine::make_draft(
+            kUpdateInstalledOpKind, records::DeviceVersionChange{about, "1.0.0", version})});
+    };
+    const auto about_c = report(c.engine->device_id(), "9.9.9");
+    const auto about_b = report(b.engine->device_id(), "1.1.0");
+    TestPc a = make_pc(1, 1000, update_registry());
+    receive(a, about_c);
+    receive(a, about_b);
+    const std::vector<std::string> only_b{b.engine->device_id().text() + "|1.1.0"};
+    for (TestPc* pc : {&a, &b}) {
+        EXPECT_EQ(
+            rows_of(pc->connection, "SELECT lower(hex(device_id)), version FROM device_versions"),
+            only_b);
+    }
+}
+
 TEST(UpdateState, KnownReleasesListNewestFirstAndWhatToFetch) {
     TestPc pc = make_pc(1, 1000, update_registry());
     for (const char* version : {"1.9.0", "garbage", "1.10.0", "1.9.2", "0.9.9"}) {

@@ -47,5 +47,12 @@ TEST(ParseVersion, ComparesMajorThenMinorThenPatchAsNumbers) {
     EXPECT_EQ(*parse_version("1.0.0"), *parse_version("001.000.000"));
 }
 
+TEST(VersionText, PlainDecimalRoundTrips) {
+    EXPECT_EQ(version_text({1, 2, 3}), "1.2.3");
+    EXPECT_EQ(version_text({0, 0, 0}), "0.0.0");
+    EXPECT_EQ(version_text({4294967295u, 10, 0}), "4294967295.10.0");
+    EXPECT_EQ(parse_version(version_text({7, 0, 12})), (Version{7, 0, 12}));
+}
+
 }  // namespace
 }  // namespace vilo::core::update

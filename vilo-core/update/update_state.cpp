@@ -69,7 +69,7 @@ SharedCheck check_shared(const UpdateShared& shared, const update_file::TrustedK
     if (!checked) {
         return {std::nullopt, checked.error()};
     }
-    if (update_file::version_text(checked->version) != shared.version ||
+    if (version_text(checked->version) != shared.version ||
         shared.size > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
         return {std::nullopt, update_file::UpdateFailure::Format};
     }
@@ -89,10 +89,15 @@ std::expected<ProjectionOutcome, CoreError> apply_shared(store::Connection& c,
             c.prepare("SELECT valid, package_blob, source FROM releases_known WHERE version = ?1"));
         VILO_TRY(existing.bind_all(shared.version));
         if (VILO_TRY(existing.step())) {
-            if (check.failure) {
-                return ProjectionOutcome::applied();
-            }
-            if (existing.column<bool>(0)) {
+            // A valid row beats an invalid one; between two of the same validity the smaller
+            // (package hash, source) wins, so every PC keeps the same row in any arrival order.
+            const bool old_valid = existing.column<bool>(0);
+            const bool new_valid = !check.failure;
+            if (old_valid != new_valid) {
+                if (old_valid) {
+                    return ProjectionOutcome::applied();
+                }
+            } else {
                 const auto old_blob = existing.column_blob_view(1);
                 const auto old_source = existing.column_text_view(2);
                 const bool smaller =
@@ -136,6 +141,11 @@ std::expected<ProjectionOutcome, CoreError> apply_version_change(store::Connecti
                                                                  const oplog::Envelope& op) {
     const auto change = VILO_TRY(
         types::encoding::read_payload<DeviceVersionChange>(op.kind, op.schema_ver, op.payload));
+    // A PC reports only its own version: a report about another PC is kept in the log but
+    // changes nothing, so no PC can set what another one is said to run.
+    if (change.device_id != op.device_id) {
+        return ProjectionOutcome::applied();
+    }
     VILO_TRY(c.execute(
         "INSERT INTO device_versions (device_id, version, changed_hlc) VALUES (?1, ?2, ?3) ON "
         "CONFLICT(device_id) DO UPDATE SET version = excluded.version, changed_hlc = "

@@ -5,8 +5,9 @@
 // one back. Those facts are projections of the log: `releases_known` and `device_versions`
 // are emptied and replayed by a rebuild, and their merge rules make the result the same on
 // every PC whatever order the operations arrive in: a release row only moves from absent to
-// invalid or valid, from invalid to valid, and between valid rows towards the smallest
-// (package hash, source); a PC's version row keeps the report with the latest clock. A shared
+// invalid or valid, from invalid to valid, and between rows of the same validity towards the
+// smallest (package hash, source); a PC's version row keeps the report with the latest clock,
+// and only a PC's report about itself counts. A shared
 // manifest is checked against the trusted update keys before anything of it is stored as
 // valid. `update_state` is this PC's own bookkeeping and no rebuild touches it.
 #pragma once

@@ -1,4 +1,4 @@
-// Reading "major.minor.patch" version texts.
+// Reading and writing "major.minor.patch" version texts.
 
 #include "vilo-core/update/version.h"
 
@@ -51,6 +51,11 @@ std::optional<Version> parse_version(std::string_view text) {
         return std::nullopt;
     }
     return Version{parts[0], parts[1], parts[2]};
+}
+
+std::string version_text(const Version& version) {
+    return std::to_string(version.major) + "." + std::to_string(version.minor) + "." +
+           std::to_string(version.patch);
 }
 
 }  // namespace vilo::core::update

@@ -8,6 +8,7 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace vilo::core::update {
@@ -24,5 +25,9 @@ struct Version {
 // Exactly three non-empty parts separated by ".", each only ASCII digits and at
 // most 4294967295; anything else (signs, spaces, suffixes) is not a version.
 std::optional<Version> parse_version(std::string_view text);
+
+// "major.minor.patch" in plain decimal, without leading zeros or a prefix, as the update
+// screens show it; parse_version reads it back to the same version.
+std::string version_text(const Version& version);
 
 }  // namespace vilo::core::update

@@ -2,11 +2,11 @@
 
 #include "vilo-core/update_file/update_file.h"
 
-#include <array>
-#include <cstring>
+#include <algorithm>
 #include <limits>
 
 #include "vilo-crypto/blake3_hash.h"
+#include "vilo-types/calendar_date.h"
 #include "vilo-types/device_id.h"
 #include "vilo-types/encoding/codec.h"
 #include "vilo-types/fatal.h"
@@ -17,24 +17,14 @@ VILO_ENCODING_INSTANTIATE(vilo::core::update_file::Manifest)
 namespace vilo::core::update_file {
 namespace {
 
-constexpr std::string_view kProgramVersion = "1.0.0";
+#ifndef VILO_PROJECT_VERSION
+#error "the build passes the project's version as VILO_PROJECT_VERSION"
+#endif
+constexpr std::string_view kProgramVersion = VILO_PROJECT_VERSION;
 
 std::uint32_t read_u32_le(ByteView bytes) {
     return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
            static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-}
-
-bool ascii_iequal(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 std::string_view trim(std::string_view text) {
@@ -60,25 +50,6 @@ std::optional<int> digits(std::string_view text, std::size_t pos, std::size_t wi
         value = value * 10 + (text[i] - '0');
     }
     return value;
-}
-
-bool is_leap(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int days_in_month(int year, int month) {
-    static constexpr std::array<int, 12> days{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && is_leap(year) ? 29 : days[static_cast<std::size_t>(month - 1)];
-}
-
-// Days from 1970-01-01 to the given civil date (proleptic Gregorian).
-std::int64_t days_from_civil(std::int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2 ? 1 : 0;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const auto yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
 }
 
 }  // namespace
@@ -156,17 +127,11 @@ std::optional<std::int64_t> parse_rfc3339_ms(std::string_view text) {
     if (sep != 'T' && sep != 't' && sep != ' ') {
         return std::nullopt;
     }
-    const auto year = digits(text, 0, 4);
-    const auto month = digits(text, 5, 2);
-    const auto day = digits(text, 8, 2);
+    const auto date = types::CalendarDate::parse(text.substr(0, 10));
     const auto hour = digits(text, 11, 2);
     const auto minute = digits(text, 14, 2);
     const auto second = digits(text, 17, 2);
-    if (!year || !month || !day || !hour || !minute || !second) {
-        return std::nullopt;
-    }
-    if (*month < 1 || *month > 12 || *day < 1 || *day > days_in_month(*year, *month) ||
-        *hour > 23 || *minute > 59 || *second > 59) {
+    if (!date || !hour || !minute || !second || *hour > 23 || *minute > 59 || *second > 59) {
         return std::nullopt;
     }
     std::size_t pos = 19;
@@ -209,10 +174,8 @@ std::optional<std::int64_t> parse_rfc3339_ms(std::string_view text) {
     if (pos != text.size()) {
         return std::nullopt;
     }
-    const std::int64_t days =
-        days_from_civil(*year, static_cast<unsigned>(*month), static_cast<unsigned>(*day));
-    const std::int64_t seconds =
-        days * 86400 + *hour * 3600 + *minute * 60 + *second - offset_minutes * 60;
+    const std::int64_t seconds = date->days_since_epoch() * 86400 + *hour * 3600 + *minute * 60 +
+                                 *second - offset_minutes * 60;
     const std::int64_t ms = seconds * 1000 + millis;
     if (ms < 0) {
         return std::nullopt;
@@ -289,7 +252,8 @@ std::expected<CheckedManifest, UpdateFailure> check_update_file(ByteView file,
     const auto payload =
         file.subspan(kPreambleSize + static_cast<std::size_t>(header_len) + kSignatureSize);
     const auto digest = crypto::blake3(payload);
-    if (!ascii_iequal(types::hex_encode(digest), artifact->blake3)) {
+    const auto claimed = types::parse_hex32(artifact->blake3);
+    if (!claimed || !std::ranges::equal(*claimed, digest)) {
         return std::unexpected(UpdateFailure::Hash);
     }
     return checked;
@@ -320,16 +284,11 @@ update::Version program_version() {
     static const update::Version version = [] {
         auto parsed = update::parse_version(kProgramVersion);
         if (!parsed) {
-            types::fatal("crate version");
+            types::fatal("program version is not major.minor.patch");
         }
         return *parsed;
     }();
     return version;
-}
-
-std::string version_text(const update::Version& version) {
-    return std::to_string(version.major) + "." + std::to_string(version.minor) + "." +
-           std::to_string(version.patch);
 }
 
 }  // namespace vilo::core::update_file

@@ -119,11 +119,8 @@ std::expected<CheckedManifest, UpdateFailure> check_update_file(
 std::expected<Bytes, UpdateFailure> write_update_file(ByteView header, ByteView signature,
                                                       ByteView payload);
 
-// The running program's version.
+// The running program's version: the project's version the build was made from.
 update::Version program_version();
-
-// "major.minor.patch".
-std::string version_text(const update::Version& version);
 
 // Milliseconds since 1970 of an RFC 3339 date and time ("2024-05-01T10:00:00Z",
 // "2024-05-01T15:30:00.250+05:30"); none for anything else or a time before 1970.

@@ -50,11 +50,7 @@ std::expected<void, std::string> write_file_synced(const std::filesystem::path& 
 
 std::filesystem::path update_package_path(const std::filesystem::path& updates_folder,
                                           const update::Version& version) {
-    return updates_folder / version_text(version) / std::string(kPackageFileName);
-}
-
-std::expected<CheckedManifest, UpdateFailure> read_update_file(ByteView file) {
-    return check_update_file(file, built_in_update_keys());
+    return updates_folder / update::version_text(version) / std::string(kPackageFileName);
 }
 
 std::expected<std::filesystem::path, std::string> store_update_package(

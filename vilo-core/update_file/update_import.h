@@ -23,9 +23,6 @@ inline constexpr std::string_view kPackageFileName = "package.viloupd";
 std::filesystem::path update_package_path(const std::filesystem::path& updates_folder,
                                           const update::Version& version);
 
-// check_update_file with the program's built-in keys.
-std::expected<CheckedManifest, UpdateFailure> read_update_file(ByteView file);
-
 // Writes the checked file's bytes to update_package_path; returns that path, or the
 // input/output error's text. An existing package of that version is replaced whole.
 std::expected<std::filesystem::path, std::string> store_update_package(

@@ -11,12 +11,12 @@
 #include <sqlite3.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "vilo-oplog/bench/bench_support.h"
 #include "vilo-oplog/envelope.h"
 #include "vilo-oplog/oplog_store.h"
 #include "vilo-oplog/signing_key.h"
@@ -29,28 +29,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class BenchDir {
-public:
-    BenchDir() {
-        // Next to the build by default, so the figures are those of a real disk.
-        const char* base = std::getenv("VILO_BENCH_DIR");
-        std::string pattern =
-            ((base != nullptr ? fs::path(base) : fs::current_path()) / "vilo-oplog-bench-XXXXXX")
-                .string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        path_ = pattern;
-    }
-    ~BenchDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    fs::path operator/(const char* name) const { return path_ / name; }
-
-private:
-    fs::path path_;
-};
+using bench::BenchDir;
+using bench::key_from_fill;
 
 store::Connection open_log(const fs::path& path) {
     auto db = store::open_writer_connection(path);
@@ -62,12 +42,6 @@ store::Connection open_log(const fs::path& path) {
         throw std::runtime_error("migration failed");
     }
     return std::move(*db);
-}
-
-SigningKey bench_key(std::uint8_t fill) {
-    std::array<std::uint8_t, kSeedBytes> seed;
-    seed.fill(fill);
-    return signing_key_from_seed(seed);
 }
 
 const std::vector<std::uint8_t> kPayload(120, 0x5A);
@@ -126,24 +100,30 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-// A pre-signed chain long enough for the bare inserts of one run.
-std::vector<Envelope> presigned(const SigningKey& key, std::size_t count) {
-    std::vector<Envelope> chain;
-    chain.reserve(count);
-    OpHash prev{};
-    for (std::size_t i = 1; i <= count; ++i) {
-        chain.push_back(sign_envelope(key, i, prev,
-                                      types::Hlc{1'700'000'000'000 + i, 0, key.device_id()}, 1,
+// Signs `count` more operations onto the end of the chain (from seq 1 when it is empty).
+void extend_presigned(const SigningKey& key, std::vector<Envelope>& chain, std::size_t count) {
+    chain.reserve(chain.size() + count);
+    OpHash prev = chain.empty() ? OpHash{} : chain.back().hash;
+    for (std::size_t n = 0; n < count; ++n) {
+        const std::uint64_t seq = chain.size() + 1;
+        chain.push_back(sign_envelope(key, seq, prev,
+                                      types::Hlc{1'700'000'000'000 + seq, 0, key.device_id()}, 1,
                                       "pos.sale.completed", std::nullopt, kPayload));
         prev = chain.back().hash;
     }
+}
+
+// A pre-signed chain long enough for the bare inserts of one run.
+std::vector<Envelope> presigned(const SigningKey& key, std::size_t count) {
+    std::vector<Envelope> chain;
+    extend_presigned(key, chain, count);
     return chain;
 }
 
 void BM_AppendOpDurable(benchmark::State& state) {
-    BenchDir dir;
+    BenchDir dir("vilo-oplog-bench");
     store::Connection db = open_log(dir / "append.db");
-    const SigningKey key = bench_key(1);
+    const SigningKey key = key_from_fill(1);
     std::uint64_t i = 0;
     for (auto _ : state) {
         append_one(db, key, ++i);
@@ -153,17 +133,16 @@ void BM_AppendOpDurable(benchmark::State& state) {
 BENCHMARK(BM_AppendOpDurable)->UseRealTime();
 
 void BM_BareInsertDurable(benchmark::State& state) {
-    BenchDir dir;
+    BenchDir dir("vilo-oplog-bench");
     store::Connection db = open_log(dir / "bare.db");
-    const SigningKey key = bench_key(1);
+    const SigningKey key = key_from_fill(1);
     BareInsert bare(db.handle());
     std::vector<Envelope> chain;
     std::uint64_t i = 0;
     for (auto _ : state) {
         if (i == chain.size()) {
             state.PauseTiming();
-            auto more = presigned(key, chain.size() + 4096);
-            chain = std::move(more);
+            extend_presigned(key, chain, 4096);
             state.ResumeTiming();
         }
         bare.insert(chain[i], i + 1);
@@ -176,11 +155,11 @@ BENCHMARK(BM_BareInsertDurable)->UseRealTime();
 // Both paths alternately on the same disk, so drift in the disk's speed hits
 // both alike; reports the time ratio append / bare.
 void BM_AppendOverBareRatio(benchmark::State& state) {
-    BenchDir dir;
+    BenchDir dir("vilo-oplog-bench");
     store::Connection log_db = open_log(dir / "append.db");
     store::Connection bare_db = open_log(dir / "bare.db");
-    const SigningKey key = bench_key(1);
-    const SigningKey other = bench_key(2);
+    const SigningKey key = key_from_fill(1);
+    const SigningKey other = key_from_fill(2);
     BareInsert bare(bare_db.handle());
     const auto chain = presigned(other, 200'000);
     using Clock = std::chrono::steady_clock;
@@ -211,7 +190,7 @@ BENCHMARK(BM_AppendOverBareRatio)->UseRealTime()->MinTime(3.0);
 
 // What the receiving side does with each envelope before placing it.
 void BM_DecodeAndVerifyEnvelope(benchmark::State& state) {
-    const SigningKey key = bench_key(3);
+    const SigningKey key = key_from_fill(3);
     const auto chain = presigned(key, 256);
     std::vector<std::vector<std::uint8_t>> wire;
     for (const Envelope& e : chain) {

@@ -19,15 +19,8 @@ using testing::key_from_byte;
 using testing::run_command;
 using testing::TempDir;
 using testing::write_file;
+using test_tools::concat;
 using types::Id;
-
-std::vector<std::uint8_t> concat(std::initializer_list<std::vector<std::uint8_t>> parts) {
-    std::vector<std::uint8_t> out;
-    for (const auto& part : parts) {
-        out.insert(out.end(), part.begin(), part.end());
-    }
-    return out;
-}
 
 std::vector<std::uint8_t> bytes_of(std::span<const std::uint8_t> s) { return {s.begin(), s.end()}; }
 
@@ -213,6 +206,7 @@ TEST(Envelope, VerificationReportsTheFirstFailingCheck) {
         {"payload and sig", [](Envelope& x) { x.payload[0] ^= 1; x.sig[0] ^= 1; },
          OplogError::Kind::HashMismatch},
         {"sig R", [](Envelope& x) { x.sig[0] ^= 1; }, OplogError::Kind::BadSignature},
+        {"sig R, inner bit", [](Envelope& x) { x.sig[5] ^= 0x20; }, OplogError::Kind::BadSignature},
         {"sig s", [](Envelope& x) { x.sig[40] ^= 1; }, OplogError::Kind::BadSignature},
         {"clock of another PC, correctly sealed",
          [&](Envelope& x) {
@@ -224,16 +218,31 @@ TEST(Envelope, VerificationReportsTheFirstFailingCheck) {
         {"sealed by another key",
          [&](Envelope& x) { x.sig = sign_bytes(other, x.hash); }, OplogError::Kind::BadSignature},
     };
+    // The texts a receiving PC reports for a refused envelope.
+    const auto text_of = [](OplogError::Kind kind) -> std::string {
+        switch (kind) {
+            case OplogError::Kind::HashMismatch:
+                return "envelope hash does not match its contents";
+            case OplogError::Kind::BadSignature:
+                return "envelope signature is invalid";
+            case OplogError::Kind::HlcDeviceMismatch:
+                return "hlc device differs from author device";
+            default:
+                return "";
+        }
+    };
     for (const Case& c : cases) {
         Envelope changed = e;
         c.change(changed);
         const auto result = verify_envelope(changed);
         ASSERT_FALSE(result) << c.name;
         EXPECT_EQ(result.error().kind(), c.expected) << c.name;
+        EXPECT_EQ(result.error().message(), text_of(c.expected)) << c.name;
     }
-    EXPECT_EQ(OplogError::hash_mismatch().message(), "envelope hash does not match its contents");
-    EXPECT_EQ(OplogError::bad_signature().message(), "envelope signature is invalid");
-    EXPECT_EQ(OplogError::hlc_device_mismatch().message(), "hlc device differs from author device");
+    EXPECT_EQ(OplogError::hash_mismatch().message(), text_of(OplogError::Kind::HashMismatch));
+    EXPECT_EQ(OplogError::bad_signature().message(), text_of(OplogError::Kind::BadSignature));
+    EXPECT_EQ(OplogError::hlc_device_mismatch().message(),
+              text_of(OplogError::Kind::HlcDeviceMismatch));
 }
 
 }  // namespace

@@ -146,45 +146,48 @@ TEST(OplogStore, IncomingOperationsArePlacedAgainstTheStoredChain) {
     EXPECT_EQ(snapshot(db), before);
 }
 
-TEST(OplogStore, ReceivingRefusesBadEnvelopesBeforePlacingThem) {
+// Placing answers from the chain's end when it can and from the stored row of
+// the seq otherwise; a seq inside the chain whose row is missing is no repeat.
+TEST(OplogStore, PlacingUsesTheStoredRowOfTheSeqAndTheChainsEnd) {
     Connection db = open_log_db();
     const SigningKey author = key_from_byte(7);
-    const SigningKey other = key_from_byte(9);
-    const auto chain = signed_chain(author, 6);
-    store_chain(db, chain, 5);
+    const auto chain = signed_chain(author, 7);
+    // Rows 1, 2, 3, 5 and 6: seq 4 is a hole in what is stored.
+    for (std::size_t i : {0u, 1u, 2u, 4u, 5u}) {
+        ASSERT_TRUE(insert_op_row(db, chain[i], OpStatus::Parked, 1));
+    }
     const std::string before = snapshot(db);
 
-    Envelope wrong_hash = chain[5];
-    wrong_hash.payload.push_back(1);
-    Envelope wrong_sig = chain[5];
-    wrong_sig.sig[5] ^= 0x20;
-    Envelope foreign_clock = chain[5];
-    foreign_clock.hlc.device = other.device_id();
-    foreign_clock.hash = envelope_hash(foreign_clock);
-    foreign_clock.sig = sign_bytes(author, foreign_clock.hash);
-
-    // The receiving path: verify, then place; only a verified Next is stored.
-    auto receive = [&](const Envelope& e) -> std::expected<IncomingOp, OplogError> {
-        VILO_TRY(verify_envelope(e));
-        return check_incoming_op(db, e);
-    };
+    const Envelope other_six = sign_envelope(author, 6, chain[4].hash, hlc_of(author, 9), 1,
+                                             "test.op", std::nullopt, {0xEE});
+    const Envelope other_five = sign_envelope(author, 5, chain[3].hash, hlc_of(author, 9), 1,
+                                              "test.op", std::nullopt, {0xEE});
+    const Envelope seq_zero = sign_envelope(author, 0, OpHash{}, hlc_of(author, 9), 1, "test.op",
+                                            std::nullopt, {});
+    const Envelope seven_after_five = sign_envelope(author, 7, chain[4].hash, hlc_of(author, 9),
+                                                    1, "test.op", std::nullopt, {});
     struct Case {
         const char* name;
         Envelope envelope;
-        std::string error;
+        IncomingOp expected;
     };
     const Case cases[] = {
-        {"wrong hash", wrong_hash, "envelope hash does not match its contents"},
-        {"wrong signature", wrong_sig, "envelope signature is invalid"},
-        {"clock of another device", foreign_clock, "hlc device differs from author device"},
+        {"the last stored one again", chain[5], IncomingOp::duplicate()},
+        {"another operation at the last seq", other_six, IncomingOp::fork()},
+        {"a stored one inside the chain again", chain[4], IncomingOp::duplicate()},
+        {"another operation inside the chain", other_five, IncomingOp::fork()},
+        {"the seq of the hole", chain[3], IncomingOp::gap(6)},
+        {"seq 0", seq_zero, IncomingOp::gap(6)},
+        {"next after the last", chain[6], IncomingOp::next()},
+        {"next seq linked past the last", seven_after_five, IncomingOp::fork()},
     };
     for (const Case& c : cases) {
-        auto result = receive(c.envelope);
-        ASSERT_FALSE(result) << c.name;
-        EXPECT_EQ(result.error().message(), c.error) << c.name;
+        auto placed = check_incoming_op(db, c.envelope);
+        ASSERT_TRUE(placed) << c.name << ": " << placed.error().message();
+        EXPECT_EQ(*placed, c.expected) << c.name;
     }
+    // Placing only reads, whatever it answers.
     EXPECT_EQ(snapshot(db), before);
-    EXPECT_EQ(*receive(chain[5]), IncomingOp::next());
 }
 
 TEST(OplogStore, HeadsFollowEveryInsertAndNeverGoDown) {

@@ -16,17 +16,10 @@
 namespace vilo::oplog {
 namespace {
 
-std::vector<std::uint8_t> from_hex(std::string_view hex) {
-    std::vector<std::uint8_t> out;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        out.push_back(static_cast<std::uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr,
-                                                          16)));
-    }
-    return out;
-}
+using test_tools::hex;
 
 TEST(SigningKey, MatchesTheFirstRfc8032Vector) {
-    const auto seed = from_hex("9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60");
+    const auto seed = hex("9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60");
     const SigningKey key = signing_key_from_seed(std::span<const std::uint8_t, 32>(seed));
     EXPECT_EQ(key.device_id().text(),
               "d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a");

@@ -160,9 +160,19 @@ std::expected<void, SecretError> FileSecretStore::set(std::string_view name,
     if (fd.get() < 0) {
         return std::unexpected(io_error("create", temp, errno));
     }
+    // From here on the temporary file may hold (part of) the value: a failed
+    // write must not leave it behind.
+    const auto fail = [&](std::string_view what) {
+        const int os_code = errno;
+        if (fd.get() >= 0) {
+            fd.close();
+        }
+        ::unlink(temp.c_str());
+        return std::unexpected(io_error(what, temp, os_code));
+    };
     // A temporary file left by an earlier failed write keeps its old mode.
     if (::fchmod(fd.get(), 0600) != 0) {
-        return std::unexpected(io_error("chmod", temp, errno));
+        return fail("chmod");
     }
     std::size_t written = 0;
     while (written < value.size()) {
@@ -171,18 +181,18 @@ std::expected<void, SecretError> FileSecretStore::set(std::string_view name,
             if (errno == EINTR) {
                 continue;
             }
-            return std::unexpected(io_error("write", temp, errno));
+            return fail("write");
         }
         written += static_cast<std::size_t>(n);
     }
     if (::fsync(fd.get()) != 0) {
-        return std::unexpected(io_error("fsync", temp, errno));
+        return fail("fsync");
     }
     if (fd.close() != 0) {
-        return std::unexpected(io_error("close", temp, errno));
+        return fail("close");
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) {
-        return std::unexpected(io_error("rename", temp, errno));
+        return fail("rename");
     }
     return sync_dir(dir_);
 }

@@ -125,7 +125,11 @@ TEST(FileSecretStore, UnreadableEntriesAreErrorsThatDoNotCarryTheValue) {
     // A folder standing where an entry file should be.
     fs::create_directory(keys / "backup_key.secret");
     EXPECT_FALSE(store.get("backup_key"));
-    EXPECT_FALSE(store.set("backup_key", "v"));
+    auto set = store.set("backup_key", "v");
+    ASSERT_FALSE(set);
+    EXPECT_NE(set.error().message().find("rename"), std::string::npos) << set.error().message();
+    // The failed replace leaves no temporary copy of the value behind.
+    EXPECT_FALSE(fs::exists(keys / "backup_key.secret.tmp"));
 }
 
 TEST(FileSecretStore, KeepsTheDeviceKeyAcrossRuns) {

@@ -95,6 +95,8 @@ TEST(Migrations, AFailingStepLeavesNoTraceAndStopsTheRun) {
         const char* name;
         Migration failing;
         std::string error;
+        // A step that commits on its own keeps what it wrote before its COMMIT.
+        bool step_rolled_back = true;
     };
     const std::vector<Case> cases = {
         {"second statement of the batch fails",
@@ -108,7 +110,7 @@ TEST(Migrations, AFailingStepLeavesNoTraceAndStopsTheRun) {
                    })},
          "migration a v2 failed: table half already exists"},
         {"step commits on its own", sql("a", 2, "CREATE TABLE half(x); COMMIT;"),
-         "migration a v2 failed: migration step ended its own transaction"},
+         "migration a v2 failed: migration step ended its own transaction", false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -127,7 +129,7 @@ TEST(Migrations, AFailingStepLeavesNoTraceAndStopsTheRun) {
         EXPECT_FALSE(table_exists(c, "three"));
         EXPECT_EQ(recorded(c), (std::vector<std::string>{"a 1"}));
         EXPECT_FALSE(c.in_transaction());
-        if (std::string(k.name) != "step commits on its own") {
+        if (k.step_rolled_back) {
             // The step's own first statement was rolled back with it.
             EXPECT_FALSE(table_exists(c, "half"));
         }

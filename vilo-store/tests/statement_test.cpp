@@ -126,6 +126,24 @@ TEST(Statement, RefusesBindingsThatWouldChangeTheValueOrMissAParameter) {
     EXPECT_EQ(out_of_range.error().code, SQLITE_RANGE);
 }
 
+TEST(Statement, ParamListsBindInOrderAndMustMatchTheCount) {
+    Connection c = memory();
+    auto statement = c.prepare("SELECT ?1, typeof(?2), hex(?3)");
+    ASSERT_TRUE(statement.has_value());
+    const SqlParams params{std::int64_t{-7}, std::string("x"), std::vector<std::uint8_t>{0xAB, 1}};
+    for (int pass = 0; pass < 2; ++pass) {  // binding again rewinds the statement
+        ASSERT_TRUE(statement->bind_params(params).has_value());
+        ASSERT_EQ(statement->step().value_or(false), true) << pass;
+        EXPECT_EQ(statement->column_int64(0), -7);
+        EXPECT_EQ(statement->column_text(1), "text");
+        EXPECT_EQ(statement->column_text(2), "AB01");
+    }
+    auto too_many = statement->bind_params(SqlParams(4, SqlParam(std::int64_t{0})));
+    ASSERT_FALSE(too_many.has_value());
+    EXPECT_EQ(too_many.error().message, "statement takes 3 parameters, 4 given");
+    EXPECT_FALSE(statement->bind_params({}).has_value());
+}
+
 TEST(Statement, PrepareTakesExactlyOneStatement) {
     Connection c = memory();
     struct Case {

@@ -39,6 +39,7 @@
 #include "vilo-types/qty.h"
 #include "vilo-types/rate.h"
 #include "vilo-types/scaled_int.h"
+#include "vilo-types/try.h"
 
 namespace vilo::types::encoding {
 
@@ -58,8 +59,6 @@ Status read_json_unsigned(JsonSource& src, std::uint64_t max, std::string_view n
 Status read_json_i64(JsonSource& src, std::int64_t& out);
 Status read_json_bool(JsonSource& src, bool& out);
 Status read_json_text(JsonSource& src, std::string& out);
-Status read_json_byte_string(JsonSource& src, std::vector<std::uint8_t>& out);
-Status read_json_byte_array(JsonSource& src, std::span<std::uint8_t> out);
 Status begin_json_sequence(JsonSource& src);
 EncodingError wrong_length(JsonSource& src, std::size_t found, std::string_view expected);
 EncodingError index_out_of_range(std::uint64_t index, std::size_t count);
@@ -96,10 +95,9 @@ struct Codec<bool> {
     static constexpr std::size_t min_size = 1;
     static void write(Writer& w, bool v) { w.put_u8(v ? 1 : 0); }
     static Status read(Reader& r, bool& v) {
-        auto byte = r.u8();
-        if (!byte) return std::unexpected(byte.error());
-        if (*byte > 1) return encoding_failure("invalid bool byte " + std::to_string(*byte));
-        v = *byte == 1;
+        auto byte = VILO_TRY(r.u8());
+        if (byte > 1) return encoding_failure("invalid bool byte " + std::to_string(byte));
+        v = byte == 1;
         return {};
     }
     static void write_json(JsonSink& s, bool v) { s.bool_value(v); }
@@ -111,15 +109,14 @@ struct Codec<std::uint8_t> {
     static constexpr std::size_t min_size = 1;
     static void write(Writer& w, std::uint8_t v) { w.put_u8(v); }
     static Status read(Reader& r, std::uint8_t& v) {
-        auto byte = r.u8();
-        if (!byte) return std::unexpected(byte.error());
-        v = *byte;
+        auto byte = VILO_TRY(r.u8());
+        v = byte;
         return {};
     }
     static void write_json(JsonSink& s, std::uint8_t v) { s.u64_value(v); }
     static Status read_json(JsonSource& src, std::uint8_t& v) {
         std::uint64_t wide = 0;
-        if (auto st = detail::read_json_unsigned(src, 0xFF, "u8", wide); !st) return st;
+        VILO_TRY(detail::read_json_unsigned(src, 0xFF, "u8", wide));
         v = static_cast<std::uint8_t>(wide);
         return {};
     }
@@ -131,9 +128,8 @@ struct UnsignedCodec {
     static constexpr std::size_t min_size = 1;
     static void write(Writer& w, U v) { w.put_varint(v); }
     static Status read(Reader& r, U& v) {
-        auto wide = r.varint(Limit);
-        if (!wide) return std::unexpected(wide.error());
-        v = static_cast<U>(*wide);
+        auto wide = VILO_TRY(r.varint(Limit));
+        v = static_cast<U>(wide);
         return {};
     }
     static void write_json(JsonSink& s, U v) { s.u64_value(v); }
@@ -159,9 +155,8 @@ struct Codec<std::int64_t> {
     static constexpr std::size_t min_size = 1;
     static void write(Writer& w, std::int64_t v) { w.put_varint(zigzag_encode(v)); }
     static Status read(Reader& r, std::int64_t& v) {
-        auto wide = r.varint(kVarintU64);
-        if (!wide) return std::unexpected(wide.error());
-        v = zigzag_decode(*wide);
+        auto wide = VILO_TRY(r.varint(kVarintU64));
+        v = zigzag_decode(wide);
         return {};
     }
     static void write_json(JsonSink& s, std::int64_t v) { s.i64_value(v); }
@@ -175,11 +170,9 @@ struct Codec<std::string> {
     static constexpr std::size_t min_size = 1;
     static void write(Writer& w, const std::string& v) { w.put_text(v); }
     static Status read(Reader& r, std::string& v) {
-        auto len = r.length();
-        if (!len) return std::unexpected(len.error());
-        auto bytes = r.take(*len);
-        if (!bytes) return std::unexpected(bytes.error());
-        std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+        auto len = VILO_TRY(r.length());
+        auto bytes = VILO_TRY(r.take(len));
+        std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         if (!is_valid_utf8(text)) return encoding_failure("text is not valid UTF-8");
         v.assign(text);
         return {};
@@ -204,13 +197,12 @@ struct Codec<std::optional<T>> {
         Codec<T>::write(w, *v);
     }
     static Status read(Reader& r, std::optional<T>& v) {
-        auto tag = r.u8();
-        if (!tag) return std::unexpected(tag.error());
-        if (*tag == 0) {
+        auto tag = VILO_TRY(r.u8());
+        if (tag == 0) {
             v.reset();
             return {};
         }
-        if (*tag != 1) return encoding_failure("invalid option tag " + std::to_string(*tag));
+        if (tag != 1) return encoding_failure("invalid option tag " + std::to_string(tag));
         return Codec<T>::read(r, v.emplace());
     }
     static void write_json(JsonSink& s, const std::optional<T>& v) {
@@ -221,9 +213,8 @@ struct Codec<std::optional<T>> {
         }
     }
     static Status read_json(JsonSource& src, std::optional<T>& v) {
-        auto kind = src.peek();
-        if (!kind) return std::unexpected(kind.error());
-        if (*kind == JsonKind::Null) {
+        auto kind = VILO_TRY(src.peek());
+        if (kind == JsonKind::Null) {
             v.reset();
             return src.read_null();
         }
@@ -245,23 +236,21 @@ struct Codec<std::vector<T>> {
         }
     }
     static Status read(Reader& r, std::vector<T>& v) {
-        auto count = r.varint(kVarintU64);
-        if (!count) return std::unexpected(count.error());
+        auto count = VILO_TRY(r.varint(kVarintU64));
         // Refused before any memory is reserved: the elements could not fit in the input.
-        if (*count > r.remaining() / Codec<T>::min_size) {
-            return encoding_failure("a list of " + std::to_string(*count) +
+        if (count > r.remaining() / Codec<T>::min_size) {
+            return encoding_failure("a list of " + std::to_string(count) +
                                     " elements cannot fit in the " +
                                     std::to_string(r.remaining()) + " remaining bytes");
         }
         v.clear();
         if constexpr (std::is_same_v<T, std::uint8_t>) {
-            auto bytes = r.take(static_cast<std::size_t>(*count));
-            if (!bytes) return std::unexpected(bytes.error());
-            v.assign(bytes->begin(), bytes->end());
+            auto bytes = VILO_TRY(r.take(static_cast<std::size_t>(count)));
+            v.assign(bytes.begin(), bytes.end());
         } else {
-            v.reserve(static_cast<std::size_t>(*count));
-            for (std::uint64_t i = 0; i < *count; ++i) {
-                if (auto st = Codec<T>::read(r, v.emplace_back()); !st) return st;
+            v.reserve(static_cast<std::size_t>(count));
+            for (std::uint64_t i = 0; i < count; ++i) {
+                VILO_TRY(Codec<T>::read(r, v.emplace_back()));
             }
         }
         return {};
@@ -273,16 +262,11 @@ struct Codec<std::vector<T>> {
     }
     static Status read_json(JsonSource& src, std::vector<T>& v) {
         v.clear();
-        if constexpr (std::is_same_v<T, std::uint8_t>) {
-            return detail::read_json_byte_string(src, v);
-        } else {
-            if (auto st = detail::begin_json_sequence(src); !st) return st;
-            for (;;) {
-                auto more = src.next_element();
-                if (!more) return std::unexpected(more.error());
-                if (!*more) return {};
-                if (auto st = Codec<T>::read_json(src, v.emplace_back()); !st) return st;
-            }
+        VILO_TRY(detail::begin_json_sequence(src));
+        for (;;) {
+            auto more = VILO_TRY(src.next_element());
+            if (!more) return {};
+            VILO_TRY(Codec<T>::read_json(src, v.emplace_back()));
         }
     }
 };
@@ -300,12 +284,11 @@ struct Codec<std::array<T, N>> {
     }
     static Status read(Reader& r, std::array<T, N>& v) {
         if constexpr (std::is_same_v<T, std::uint8_t>) {
-            auto bytes = r.take(N);
-            if (!bytes) return std::unexpected(bytes.error());
-            std::memcpy(v.data(), bytes->data(), N);
+            auto bytes = VILO_TRY(r.take(N));
+            std::memcpy(v.data(), bytes.data(), N);
         } else {
             for (T& e : v) {
-                if (auto st = Codec<T>::read(r, e); !st) return st;
+                VILO_TRY(Codec<T>::read(r, e));
             }
         }
         return {};
@@ -316,22 +299,17 @@ struct Codec<std::array<T, N>> {
         s.end_array();
     }
     static Status read_json(JsonSource& src, std::array<T, N>& v) {
-        if constexpr (std::is_same_v<T, std::uint8_t>) {
-            return detail::read_json_byte_array(src, v);
-        } else {
-            const std::string expected = "an array of length " + std::to_string(N);
-            if (auto st = detail::begin_json_sequence(src); !st) return st;
-            std::size_t i = 0;
-            for (;; ++i) {
-                auto more = src.next_element();
-                if (!more) return std::unexpected(more.error());
-                if (!*more) break;
-                if (i >= N) return std::unexpected(detail::wrong_length(src, i + 1, expected));
-                if (auto st = Codec<T>::read_json(src, v[i]); !st) return st;
-            }
-            if (i != N) return std::unexpected(detail::wrong_length(src, i, expected));
-            return {};
+        const std::string expected = "an array of length " + std::to_string(N);
+        VILO_TRY(detail::begin_json_sequence(src));
+        std::size_t i = 0;
+        for (;; ++i) {
+            auto more = VILO_TRY(src.next_element());
+            if (!more) break;
+            if (i >= N) return std::unexpected(detail::wrong_length(src, i + 1, expected));
+            VILO_TRY(Codec<T>::read_json(src, v[i]));
         }
+        if (i != N) return std::unexpected(detail::wrong_length(src, i, expected));
+        return {};
     }
 };
 
@@ -344,7 +322,7 @@ struct Codec<std::pair<A, B>> {
         Codec<B>::write(w, v.second);
     }
     static Status read(Reader& r, std::pair<A, B>& v) {
-        if (auto st = Codec<A>::read(r, v.first); !st) return st;
+        VILO_TRY(Codec<A>::read(r, v.first));
         return Codec<B>::read(r, v.second);
     }
     static void write_json(JsonSink& s, const std::pair<A, B>& v) {
@@ -355,12 +333,11 @@ struct Codec<std::pair<A, B>> {
     }
     static Status read_json(JsonSource& src, std::pair<A, B>& v) {
         static constexpr std::string_view expected = "a tuple of size 2";
-        if (auto st = detail::begin_json_sequence(src); !st) return st;
+        VILO_TRY(detail::begin_json_sequence(src));
         std::size_t found = 0;
         for (;; ++found) {
-            auto more = src.next_element();
-            if (!more) return std::unexpected(more.error());
-            if (!*more) break;
+            auto more = VILO_TRY(src.next_element());
+            if (!more) break;
             Status st;
             if (found == 0) {
                 st = Codec<A>::read_json(src, v.first);
@@ -443,10 +420,9 @@ struct Codec<T> {
     }
 
     static Status read_json(JsonSource& src, T& v) {
-        auto kind = src.peek();
-        if (!kind) return std::unexpected(kind.error());
-        if (*kind == JsonKind::Object) return read_object(src, v);
-        if (*kind == JsonKind::Array) return read_array(src, v);
+        auto kind = VILO_TRY(src.peek());
+        if (kind == JsonKind::Object) return read_object(src, v);
+        if (kind == JsonKind::Array) return read_array(src, v);
         return std::unexpected(src.invalid_type(description()));
     }
 
@@ -495,25 +471,22 @@ private:
     }
 
     static Status read_object(JsonSource& src, T& v) {
-        if (auto st = src.begin_object(); !st) return st;
+        VILO_TRY(src.begin_object());
         std::array<bool, N> seen{};
         std::string key;
         for (;;) {
-            auto more = src.next_key(key);
-            if (!more) return std::unexpected(more.error());
-            if (!*more) break;
+            auto more = VILO_TRY(src.next_key(key));
+            if (!more) break;
             const std::size_t index = detail::find_name(names, key);
             if (index == N) {
-                if (auto st = src.skip_value(); !st) return st;
+                VILO_TRY(src.skip_value());
                 continue;
             }
             if (seen[index]) {
                 return std::unexpected(src.error("duplicate field `" + key + "`"));
             }
             seen[index] = true;
-            if (auto st = read_field_json(index, src, v, std::make_index_sequence<N>{}); !st) {
-                return st;
-            }
+            VILO_TRY(read_field_json(index, src, v, std::make_index_sequence<N>{}));
         }
         return fill_missing(seen, src, v, std::make_index_sequence<N>{});
     }
@@ -532,11 +505,10 @@ private:
     }
 
     static Status read_array(JsonSource& src, T& v) {
-        if (auto st = src.begin_array(); !st) return st;
+        VILO_TRY(src.begin_array());
         for (std::size_t i = 0;; ++i) {
-            auto more = src.next_element();
-            if (!more) return std::unexpected(more.error());
-            if (!*more) {
+            auto more = VILO_TRY(src.next_element());
+            if (!more) {
                 if (i < N && !all_default) {
                     return std::unexpected(detail::wrong_length(src, i, shape()));
                 }
@@ -546,9 +518,7 @@ private:
                 return std::unexpected(
                     detail::wrong_length(src, i + 1, "fewer elements in array: " + shape()));
             }
-            if (auto st = read_field_json(i, src, v, std::make_index_sequence<N>{}); !st) {
-                return st;
-            }
+            VILO_TRY(read_field_json(i, src, v, std::make_index_sequence<N>{}));
         }
     }
 };
@@ -586,10 +556,9 @@ struct Codec<E> {
         w.put_varint(index);
     }
     static Status read(Reader& r, E& v) {
-        auto index = r.varint(kVarintU32);
-        if (!index) return std::unexpected(index.error());
-        if (*index >= N) return std::unexpected(detail::index_out_of_range(*index, N));
-        v = static_cast<E>(*index);
+        auto index = VILO_TRY(r.varint(kVarintU32));
+        if (index >= N) return std::unexpected(detail::index_out_of_range(index, N));
+        v = static_cast<E>(index);
         return {};
     }
     static void write_json(JsonSink& s, E v) {
@@ -602,11 +571,10 @@ struct Codec<E> {
         s.string_value(names[index]);
     }
     static Status read_json(JsonSource& src, E& v) {
-        auto tag = detail::read_variant_tag(src, names);
-        if (!tag) return std::unexpected(tag.error());
-        v = static_cast<E>(tag->index);
-        if (!tag->in_object) return {};
-        if (auto st = detail::read_unit_value(src); !st) return st;
+        auto tag = VILO_TRY(detail::read_variant_tag(src, names));
+        v = static_cast<E>(tag.index);
+        if (!tag.in_object) return {};
+        VILO_TRY(detail::read_unit_value(src));
         return detail::end_variant_object(src);
     }
 };
@@ -638,10 +606,9 @@ struct Codec<std::variant<Ts...>> {
     }
 
     static Status read(Reader& r, V& v) {
-        auto index = r.varint(kVarintU32);
-        if (!index) return std::unexpected(index.error());
-        if (*index >= N) return std::unexpected(detail::index_out_of_range(*index, N));
-        return read_alt(static_cast<std::size_t>(*index), r, v, std::index_sequence_for<Ts...>{});
+        auto index = VILO_TRY(r.varint(kVarintU32));
+        if (index >= N) return std::unexpected(detail::index_out_of_range(index, N));
+        return read_alt(static_cast<std::size_t>(index), r, v, std::index_sequence_for<Ts...>{});
     }
 
     static void write_json(JsonSink& s, const V& v) {
@@ -661,12 +628,9 @@ struct Codec<std::variant<Ts...>> {
     }
 
     static Status read_json(JsonSource& src, V& v) {
-        auto tag = detail::read_variant_tag(src, names);
-        if (!tag) return std::unexpected(tag.error());
-        if (auto st = read_alt_json(*tag, src, v, std::index_sequence_for<Ts...>{}); !st) {
-            return st;
-        }
-        return tag->in_object ? detail::end_variant_object(src) : Status{};
+        auto tag = VILO_TRY(detail::read_variant_tag(src, names));
+        VILO_TRY(read_alt_json(tag, src, v, std::index_sequence_for<Ts...>{}));
+        return tag.in_object ? detail::end_variant_object(src) : Status{};
     }
 
 private:
@@ -714,15 +678,14 @@ struct Codec<Id> {
     static constexpr std::size_t min_size = 1;
     static void write(Writer& w, const Id& v) { w.put_varint128(v.value()); }
     static Status read(Reader& r, Id& v) {
-        auto value = r.varint128();
-        if (!value) return std::unexpected(value.error());
-        v = Id(*value);
+        auto value = VILO_TRY(r.varint128());
+        v = Id(value);
         return {};
     }
     static void write_json(JsonSink& s, const Id& v) { s.string_value(v.text()); }
     static Status read_json(JsonSource& src, Id& v) {
         std::string text;
-        if (auto st = detail::read_json_text(src, text); !st) return st;
+        VILO_TRY(detail::read_json_text(src, text));
         auto id = parse_id(text);
         if (!id) return std::unexpected(src.error(id.error().message()));
         v = *id;
@@ -736,17 +699,16 @@ struct Codec<DeviceId> {
     static constexpr std::size_t min_size = DeviceId::kBytes;
     static void write(Writer& w, const DeviceId& v) { w.put_bytes(v.bytes()); }
     static Status read(Reader& r, DeviceId& v) {
-        auto bytes = r.take(DeviceId::kBytes);
-        if (!bytes) return std::unexpected(bytes.error());
+        auto bytes = VILO_TRY(r.take(DeviceId::kBytes));
         DeviceId::Bytes raw;
-        std::memcpy(raw.data(), bytes->data(), raw.size());
+        std::memcpy(raw.data(), bytes.data(), raw.size());
         v = DeviceId(raw);
         return {};
     }
     static void write_json(JsonSink& s, const DeviceId& v) { s.string_value(v.text()); }
     static Status read_json(JsonSource& src, DeviceId& v) {
         std::string text;
-        if (auto st = detail::read_json_text(src, text); !st) return st;
+        VILO_TRY(detail::read_json_text(src, text));
         auto raw = parse_hex32(text);
         if (!raw) return std::unexpected(src.error(raw.error().message()));
         v = DeviceId(*raw);
@@ -761,7 +723,7 @@ struct Codec<CalendarDate> {
     static void write(Writer& w, const CalendarDate& v) { w.put_text(v.text()); }
     static Status read(Reader& r, CalendarDate& v) {
         std::string text;
-        if (auto st = Codec<std::string>::read(r, text); !st) return st;
+        VILO_TRY(Codec<std::string>::read(r, text));
         auto date = CalendarDate::parse(text);
         if (!date) return encoding_failure("invalid date `" + text + "`, expected YYYY-MM-DD");
         v = *date;
@@ -770,7 +732,7 @@ struct Codec<CalendarDate> {
     static void write_json(JsonSink& s, const CalendarDate& v) { s.string_value(v.text()); }
     static Status read_json(JsonSource& src, CalendarDate& v) {
         std::string text;
-        if (auto st = detail::read_json_text(src, text); !st) return st;
+        VILO_TRY(detail::read_json_text(src, text));
         auto date = CalendarDate::parse(text);
         if (!date) {
             return std::unexpected(
@@ -789,14 +751,14 @@ struct Codec<T> {
     static void write(Writer& w, const T& v) { Codec<std::int64_t>::write(w, v.raw()); }
     static Status read(Reader& r, T& v) {
         std::int64_t raw = 0;
-        if (auto st = Codec<std::int64_t>::read(r, raw); !st) return st;
+        VILO_TRY(Codec<std::int64_t>::read(r, raw));
         v = T(raw);
         return {};
     }
     static void write_json(JsonSink& s, const T& v) { s.i64_value(v.raw()); }
     static Status read_json(JsonSource& src, T& v) {
         std::int64_t raw = 0;
-        if (auto st = detail::read_json_i64(src, raw); !st) return st;
+        VILO_TRY(detail::read_json_i64(src, raw));
         v = T(raw);
         return {};
     }
@@ -820,14 +782,14 @@ struct Codec<Hlc> {
     static void write(Writer& w, const Hlc& v) { Codec<Form>::write(w, form(v)); }
     static Status read(Reader& r, Hlc& v) {
         Form f;
-        if (auto st = Codec<Form>::read(r, f); !st) return st;
+        VILO_TRY(Codec<Form>::read(r, f));
         v = Hlc{f.wall_ms, f.counter, f.device};
         return {};
     }
     static void write_json(JsonSink& s, const Hlc& v) { Codec<Form>::write_json(s, form(v)); }
     static Status read_json(JsonSource& src, Hlc& v) {
         Form f;
-        if (auto st = Codec<Form>::read_json(src, f); !st) return st;
+        VILO_TRY(Codec<Form>::read_json(src, f));
         v = Hlc{f.wall_ms, f.counter, f.device};
         return {};
     }
@@ -843,20 +805,26 @@ Result<Bytes> encode_payload(const T& value) {
     return std::move(w.buffer());
 }
 
+namespace detail {
+template <class T>
+Result<T> read_value(Reader& r) {
+    T value{};
+    VILO_TRY(Codec<T>::read(r, value));
+    return value;
+}
+}  // namespace detail
+
 template <class T>
 Result<T> decode_payload(ByteView bytes) {
     Reader r(bytes);
-    T value{};
-    if (auto st = Codec<T>::read(r, value); !st) return std::unexpected(std::move(st).error());
-    return value;
+    return detail::read_value<T>(r);
 }
 
 template <class T>
 Result<T> decode_payload_exact(ByteView bytes) {
     Reader r(bytes);
-    T value{};
-    if (auto st = Codec<T>::read(r, value); !st) return std::unexpected(std::move(st).error());
-    if (r.remaining() != 0) {
+    auto value = detail::read_value<T>(r);
+    if (value && r.remaining() != 0) {
         return encoding_failure(std::to_string(r.remaining()) + " bytes left after the value");
     }
     return value;
@@ -880,9 +848,7 @@ template <class T>
 Result<T> from_json_value(const nlohmann::ordered_json& tree) {
     TreeSource src(tree);
     T value{};
-    if (auto st = Codec<T>::read_json(src, value); !st) {
-        return std::unexpected(std::move(st).error());
-    }
+    VILO_TRY(Codec<T>::read_json(src, value));
     return value;
 }
 
@@ -890,33 +856,35 @@ template <class T>
 Result<T> from_json_text(std::string_view text) {
     TextSource src(text);
     T value{};
-    if (auto st = Codec<T>::read_json(src, value); !st) {
-        return std::unexpected(std::move(st).error());
-    }
-    if (auto st = src.finish(); !st) return std::unexpected(std::move(st).error());
+    VILO_TRY(Codec<T>::read_json(src, value));
+    VILO_TRY(src.finish());
     return value;
 }
+
+namespace detail {
+// The JSON tree of a payload that was read, or the kind-prefixed failure.
+template <class T>
+Result<nlohmann::ordered_json> describe_read(std::string_view kind, Result<T> read) {
+    const T record = VILO_TRY(std::move(read));
+    auto tree = to_json_value(record);
+    if (!tree) return encoding_failure(std::string(kind) + ": " + tree.error().message);
+    return tree;
+}
+}  // namespace detail
 
 // The audit description of an operation's payload: its JSON tree, or the kind-prefixed
 // failure.
 template <class T>
 Result<nlohmann::ordered_json> describe_payload(std::string_view kind, std::uint16_t version,
                                                 ByteView bytes) {
-    auto record = read_payload<T>(kind, version, bytes);
-    if (!record) return std::unexpected(std::move(record).error());
-    auto tree = to_json_value(*record);
-    if (!tree) return encoding_failure(std::string(kind) + ": " + tree.error().message);
-    return tree;
+    return detail::describe_read(kind, read_payload<T>(kind, version, bytes));
 }
 
 template <class T, class V1, class Upgrade>
 Result<nlohmann::ordered_json> describe_payload_v2(std::string_view kind, std::uint16_t version,
                                                    ByteView bytes, Upgrade&& upgrade) {
-    auto record = read_payload_v2<T, V1>(kind, version, bytes, std::forward<Upgrade>(upgrade));
-    if (!record) return std::unexpected(std::move(record).error());
-    auto tree = to_json_value(*record);
-    if (!tree) return encoding_failure(std::string(kind) + ": " + tree.error().message);
-    return tree;
+    return detail::describe_read(
+        kind, read_payload_v2<T, V1>(kind, version, bytes, std::forward<Upgrade>(upgrade)));
 }
 
 }  // namespace vilo::types::encoding

@@ -1,9 +1,10 @@
 // The compact binary form's primitives: LEB128 varints, zigzag, raw bytes and UTF-8 checks.
 //
-// The writer appends to a growable buffer and cannot run out of room; the only failure it
-// records is text that is not valid UTF-8 (no PC could read it back). The reader is strict
-// and bounded: a varint longer or larger than its width allows is refused, and every length
-// is checked against the bytes that remain before anything is taken or allocated.
+// The writer appends to a growable buffer and cannot run out of room; it records the first
+// value that no PC could read back: text that is not valid UTF-8, or an enum value outside its
+// declared names. The reader is strict and bounded: a varint longer or larger than its width
+// allows is refused, and every length is checked against the bytes that remain before
+// anything is taken or allocated.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,7 @@
 
 #include "vilo-types/encoding/error.h"
 #include "vilo-types/int128.h"
+#include "vilo-types/try.h"
 
 namespace vilo::types::encoding {
 
@@ -46,7 +48,9 @@ class Writer {
 public:
     void put_u8(std::uint8_t byte) { buf_.push_back(byte); }
 
-    void put_varint(std::uint64_t value) {
+    // Seven bits a byte, lowest first, for an unsigned value of any width.
+    template <class U>
+    void put_leb128(U value) {
         while (value >= 0x80) {
             buf_.push_back(static_cast<std::uint8_t>(value) | 0x80);
             value >>= 7;
@@ -54,13 +58,8 @@ public:
         buf_.push_back(static_cast<std::uint8_t>(value));
     }
 
-    void put_varint128(Uint128 value) {
-        while (value >= 0x80) {
-            buf_.push_back(static_cast<std::uint8_t>(value) | 0x80);
-            value >>= 7;
-        }
-        buf_.push_back(static_cast<std::uint8_t>(value));
-    }
+    void put_varint(std::uint64_t value) { put_leb128(value); }
+    void put_varint128(Uint128 value) { put_leb128(value); }
 
     void put_bytes(std::span<const std::uint8_t> bytes) {
         buf_.insert(buf_.end(), bytes.begin(), bytes.end());
@@ -104,9 +103,10 @@ public:
         return data_[pos_++];
     }
 
-    // Widths up to 64 bits.
-    Result<std::uint64_t> varint(const VarintLimit& limit) {
-        std::uint64_t value = 0;
+    // A varint read into U, which must be wide enough for the limit.
+    template <class U>
+    Result<U> leb128(const VarintLimit& limit) {
+        U value = 0;
         for (unsigned i = 0; i < limit.max_bytes; ++i) {
             if (pos_ >= data_.size()) {
                 return end_of_input();
@@ -115,7 +115,7 @@ public:
             if (i + 1 == limit.max_bytes && byte > limit.last_max) {
                 return bad_varint(limit);
             }
-            value |= static_cast<std::uint64_t>(byte & 0x7F) << (7 * i);
+            value |= static_cast<U>(byte & 0x7F) << (7 * i);
             if ((byte & 0x80) == 0) {
                 return value;
             }
@@ -123,37 +123,22 @@ public:
         return bad_varint(limit);
     }
 
-    Result<Uint128> varint128() {
-        const VarintLimit& limit = kVarintU128;
-        Uint128 value = 0;
-        for (unsigned i = 0; i < limit.max_bytes; ++i) {
-            if (pos_ >= data_.size()) {
-                return end_of_input();
-            }
-            const std::uint8_t byte = data_[pos_++];
-            if (i + 1 == limit.max_bytes && byte > limit.last_max) {
-                return bad_varint(limit);
-            }
-            value |= static_cast<Uint128>(byte & 0x7F) << (7 * i);
-            if ((byte & 0x80) == 0) {
-                return value;
-            }
-        }
-        return bad_varint(limit);
+    // Widths up to 64 bits.
+    Result<std::uint64_t> varint(const VarintLimit& limit) {
+        return leb128<std::uint64_t>(limit);
     }
+
+    Result<Uint128> varint128() { return leb128<Uint128>(kVarintU128); }
 
     // A length read from the input, refused before anything is allocated when the input
     // cannot hold that many bytes.
     Result<std::size_t> length() {
-        auto n = varint(kVarintU64);
-        if (!n) {
-            return std::unexpected(std::move(n).error());
-        }
-        if (*n > remaining()) {
-            return encoding_failure("length " + std::to_string(*n) + " exceeds the " +
+        const std::uint64_t n = VILO_TRY(varint(kVarintU64));
+        if (n > remaining()) {
+            return encoding_failure("length " + std::to_string(n) + " exceeds the " +
                                     std::to_string(remaining()) + " remaining bytes");
         }
-        return static_cast<std::size_t>(*n);
+        return static_cast<std::size_t>(n);
     }
 
     Result<std::span<const std::uint8_t>> take(std::size_t n) {

@@ -13,6 +13,7 @@
 
 #include "vilo-types/encoding/compact.h"
 #include "vilo-types/encoding/record.h"
+#include "vilo-types/try.h"
 
 namespace vilo::types::encoding {
 
@@ -179,11 +180,11 @@ Status TextSource::read_null() {
 Result<bool> TextSource::read_bool() {
     skip_whitespace();
     if (pos_ < text_.size() && text_[pos_] == 't') {
-        if (auto st = expect_literal("true"); !st) return std::unexpected(st.error());
+        VILO_TRY(expect_literal("true"));
         return true;
     }
     if (pos_ < text_.size() && text_[pos_] == 'f') {
-        if (auto st = expect_literal("false"); !st) return std::unexpected(st.error());
+        VILO_TRY(expect_literal("false"));
         return false;
     }
     return fail(pos_ >= text_.size() ? "EOF while parsing a value" : "expected value");
@@ -325,9 +326,8 @@ Status TextSource::parse_string(std::string* out) {
             }
             return v;
         };
-        auto unit = hex4();
-        if (!unit) return std::unexpected(unit.error());
-        std::uint32_t cp = *unit;
+        auto unit = VILO_TRY(hex4());
+        std::uint32_t cp = unit;
         if (cp >= 0xDC00 && cp <= 0xDFFF) {
             return fail("lone trailing surrogate in hex escape");
         }
@@ -336,12 +336,11 @@ Status TextSource::parse_string(std::string* out) {
                 return fail("lone leading surrogate in hex escape");
             }
             pos_ += 2;
-            auto low = hex4();
-            if (!low) return std::unexpected(low.error());
-            if (*low < 0xDC00 || *low > 0xDFFF) {
+            auto low = VILO_TRY(hex4());
+            if (low < 0xDC00 || low > 0xDFFF) {
                 return fail("lone leading surrogate in hex escape");
             }
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (*low - 0xDC00);
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
         }
         if (out != nullptr) append_utf8(*out, cp);
     }
@@ -356,9 +355,7 @@ Result<std::string> TextSource::read_string() {
         return fail("expected a string");
     }
     std::string out;
-    if (auto st = parse_string(&out); !st) {
-        return std::unexpected(st.error());
-    }
+    VILO_TRY(parse_string(&out));
     return out;
 }
 
@@ -420,9 +417,7 @@ Result<bool> TextSource::next_key(std::string& key) {
         return fail("key must be a string");
     }
     key.clear();
-    if (auto st = parse_string(&key); !st) {
-        return std::unexpected(st.error());
-    }
+    VILO_TRY(parse_string(&key));
     skip_whitespace();
     if (pos_ >= text_.size()) {
         return fail("EOF while parsing an object");
@@ -469,10 +464,9 @@ Status TextSource::skip_value() {
     const std::size_t base = frames_.size();
     std::string scratch;
     for (;;) {
-        auto kind = peek();
-        if (!kind) return std::unexpected(kind.error());
+        auto kind = VILO_TRY(peek());
         Status st;
-        switch (*kind) {
+        switch (kind) {
         case JsonKind::Object: st = begin_object(); break;
         case JsonKind::Array: st = begin_array(); break;
         case JsonKind::Null: st = read_null(); break;
@@ -491,9 +485,8 @@ Status TextSource::skip_value() {
         if (!st) return st;
         for (;;) {
             if (frames_.size() == base) return {};
-            auto more = frames_.back().object ? next_key(scratch) : next_element();
-            if (!more) return std::unexpected(more.error());
-            if (*more) break;
+            auto more = VILO_TRY(frames_.back().object ? next_key(scratch) : next_element());
+            if (more) break;
         }
     }
 }
@@ -527,21 +520,20 @@ Result<JsonKind> TreeSource::peek() {
 }
 
 Status TreeSource::expect(JsonKind kind, std::string_view expected) {
-    auto actual = peek();
-    if (!actual) return std::unexpected(actual.error());
-    if (*actual != kind) return std::unexpected(invalid_type(expected));
+    auto actual = VILO_TRY(peek());
+    if (actual != kind) return std::unexpected(invalid_type(expected));
     return {};
 }
 
 Status TreeSource::read_null() { return expect(JsonKind::Null, "null"); }
 
 Result<bool> TreeSource::read_bool() {
-    if (auto st = expect(JsonKind::Bool, "a boolean"); !st) return std::unexpected(st.error());
+    VILO_TRY(expect(JsonKind::Bool, "a boolean"));
     return current_->get<bool>();
 }
 
 Result<JsonNumber> TreeSource::read_number() {
-    if (auto st = expect(JsonKind::Number, "a number"); !st) return std::unexpected(st.error());
+    VILO_TRY(expect(JsonKind::Number, "a number"));
     JsonNumber number;
     if (current_->is_number_unsigned()) {
         number.magnitude = current_->get<std::uint64_t>();
@@ -563,18 +555,18 @@ Result<JsonNumber> TreeSource::read_number() {
 }
 
 Result<std::string> TreeSource::read_string() {
-    if (auto st = expect(JsonKind::String, "a string"); !st) return std::unexpected(st.error());
+    VILO_TRY(expect(JsonKind::String, "a string"));
     return current_->get<std::string>();
 }
 
 Status TreeSource::begin_object() {
-    if (auto st = expect(JsonKind::Object, "a map"); !st) return st;
+    VILO_TRY(expect(JsonKind::Object, "a map"));
     frames_.push_back(Frame{current_, current_->cbegin()});
     return {};
 }
 
 Status TreeSource::begin_array() {
-    if (auto st = expect(JsonKind::Array, "a sequence"); !st) return st;
+    VILO_TRY(expect(JsonKind::Array, "a sequence"));
     frames_.push_back(Frame{current_, current_->cbegin()});
     return {};
 }
@@ -764,48 +756,43 @@ std::optional<double> double_from_literal(std::string_view literal) {
 }
 
 Result<nlohmann::ordered_json> parse_tree_value(TextSource& src) {
-    auto kind = src.peek();
-    if (!kind) return std::unexpected(kind.error());
-    switch (*kind) {
+    auto kind = VILO_TRY(src.peek());
+    switch (kind) {
     case JsonKind::Null: {
-        if (auto st = src.read_null(); !st) return std::unexpected(st.error());
+        VILO_TRY(src.read_null());
         return nlohmann::ordered_json(nullptr);
     }
     case JsonKind::Bool: {
-        auto b = src.read_bool();
-        if (!b) return std::unexpected(b.error());
-        return nlohmann::ordered_json(*b);
+        auto b = VILO_TRY(src.read_bool());
+        return nlohmann::ordered_json(b);
     }
     case JsonKind::String: {
-        auto s = src.read_string();
-        if (!s) return std::unexpected(s.error());
-        return nlohmann::ordered_json(std::move(*s));
+        auto s = VILO_TRY(src.read_string());
+        return nlohmann::ordered_json(std::move(s));
     }
     case JsonKind::Number: {
-        auto n = src.read_number();
-        if (!n) return std::unexpected(n.error());
-        if (n->kind == JsonNumber::Kind::Unsigned && !n->out_of_range) {
-            return nlohmann::ordered_json(n->magnitude);
+        auto n = VILO_TRY(src.read_number());
+        if (n.kind == JsonNumber::Kind::Unsigned && !n.out_of_range) {
+            return nlohmann::ordered_json(n.magnitude);
         }
-        if (n->kind == JsonNumber::Kind::Negative && !n->out_of_range &&
-            n->magnitude <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + 1) {
-            return nlohmann::ordered_json(static_cast<std::int64_t>(0 - n->magnitude));
+        if (n.kind == JsonNumber::Kind::Negative && !n.out_of_range &&
+            n.magnitude <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + 1) {
+            return nlohmann::ordered_json(static_cast<std::int64_t>(0 - n.magnitude));
         }
         // A fraction, an exponent or an integer beyond 64 bits: kept as a floating-point
         // number, as a general JSON tree does.
-        auto d = double_from_literal(n->literal);
+        auto d = double_from_literal(n.literal);
         if (!d) {
             return std::unexpected(src.error("number out of range"));
         }
         return nlohmann::ordered_json(*d);
     }
     case JsonKind::Array: {
-        if (auto st = src.begin_array(); !st) return std::unexpected(st.error());
+        VILO_TRY(src.begin_array());
         nlohmann::ordered_json array = nlohmann::ordered_json::array();
         for (;;) {
-            auto more = src.next_element();
-            if (!more) return std::unexpected(more.error());
-            if (!*more) break;
+            auto more = VILO_TRY(src.next_element());
+            if (!more) break;
             auto element = parse_tree_value(src);
             if (!element) return element;
             array.push_back(std::move(*element));
@@ -813,13 +800,12 @@ Result<nlohmann::ordered_json> parse_tree_value(TextSource& src) {
         return array;
     }
     case JsonKind::Object: {
-        if (auto st = src.begin_object(); !st) return std::unexpected(st.error());
+        VILO_TRY(src.begin_object());
         nlohmann::ordered_json object = nlohmann::ordered_json::object();
         std::string key;
         for (;;) {
-            auto more = src.next_key(key);
-            if (!more) return std::unexpected(more.error());
-            if (!*more) break;
+            auto more = VILO_TRY(src.next_key(key));
+            if (!more) break;
             if (object.contains(key)) {
                 return std::unexpected(src.error("duplicate key `" + key + "`"));
             }
@@ -839,7 +825,7 @@ Result<nlohmann::ordered_json> parse_json_value(std::string_view text) {
     TextSource src(text);
     auto tree = parse_tree_value(src);
     if (!tree) return tree;
-    if (auto st = src.finish(); !st) return std::unexpected(st.error());
+    VILO_TRY(src.finish());
     return tree;
 }
 

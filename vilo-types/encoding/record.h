@@ -33,6 +33,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -92,8 +93,8 @@ constexpr std::string_view json_name() {
     }
 }
 
-// The compact binary form: the whole value, into a new buffer. Fails only on text that is
-// not valid UTF-8, which no PC could read back.
+// The compact binary form: the whole value, into a new buffer. Fails only on a value no PC
+// could read back: text that is not valid UTF-8, or an enum value outside its declared names.
 template <class T>
 Result<Bytes> encode_payload(const T& value);
 
@@ -163,6 +164,87 @@ Result<T> read_payload_v2(std::string_view kind, std::uint16_t version, ByteView
         return current;
     }
     return encoding_failure(std::string(kind) + ": a v1 payload that doesn't read");
+}
+
+namespace upgrade_detail {
+
+template <class T>
+inline constexpr bool is_vector = false;
+template <class E, class A>
+inline constexpr bool is_vector<std::vector<E, A>> = true;
+
+template <class T>
+inline constexpr bool is_optional = false;
+template <class E>
+inline constexpr bool is_optional<std::optional<E>> = true;
+
+template <class To, class From>
+To upgrade_value(From&& from);
+
+// The position of the field called `name` among T's fields, or their count when none is.
+template <class T>
+constexpr std::size_t field_index(std::string_view name) {
+    constexpr auto fields = T::vilo_fields();
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        std::size_t found = sizeof...(I);
+        ((std::get<I>(fields).name == name ? (found = I) : found), ...);
+        return found;
+    }(std::make_index_sequence<std::tuple_size_v<decltype(fields)>>{});
+}
+
+template <std::size_t I, class T, class Old>
+void upgrade_field(T& out, Old& old) {
+    constexpr auto from = std::get<I>(Old::vilo_fields());
+    constexpr std::size_t at = field_index<T>(from.name);
+    static_assert(at < std::tuple_size_v<decltype(T::vilo_fields())>,
+                  "every field of an older layout must keep its name in the current one");
+    constexpr auto to = std::get<at>(T::vilo_fields());
+    using To = typename std::remove_cvref_t<decltype(to)>::Type;
+    out.*(to.member) = upgrade_value<To>(std::move(old.*(from.member)));
+}
+
+}  // namespace upgrade_detail
+
+// The current record T of a value read in an older layout Old: each field of Old moves to
+// the field of T with the same name, wherever T declares it (a name T lacks fails to
+// compile, so fields are never matched by position). A field whose type is an older record,
+// or a vector or optional of one, upgrades the same way; any other change of type fails to
+// compile. The fields T added keep their member defaults. Old must be an rvalue: the value
+// is taken apart.
+template <Record T, Record Old>
+T upgrade_by_name(Old&& old) {
+    constexpr std::size_t old_count = std::tuple_size_v<decltype(Old::vilo_fields())>;
+    static_assert(old_count <= std::tuple_size_v<decltype(T::vilo_fields())>,
+                  "the current layout must keep every field of the older one");
+    T out{};
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (upgrade_detail::upgrade_field<I>(out, old), ...);
+    }(std::make_index_sequence<old_count>{});
+    return out;
+}
+
+template <class To, class From>
+To upgrade_detail::upgrade_value(From&& from) {
+    using F = std::remove_cvref_t<From>;
+    if constexpr (std::is_same_v<To, F>) {
+        return std::move(from);
+    } else if constexpr (Record<To> && Record<F>) {
+        return upgrade_by_name<To>(std::move(from));
+    } else if constexpr (is_vector<To> && is_vector<F>) {
+        To out;
+        out.reserve(from.size());
+        for (auto& element : from) {
+            out.push_back(upgrade_value<typename To::value_type>(std::move(element)));
+        }
+        return out;
+    } else if constexpr (is_optional<To> && is_optional<F>) {
+        if (!from) {
+            return To{};
+        }
+        return To{upgrade_value<typename To::value_type>(std::move(*from))};
+    } else {
+        static_assert(std::is_same_v<To, F>, "a field changed type with no upgrade between them");
+    }
 }
 
 }  // namespace vilo::types::encoding

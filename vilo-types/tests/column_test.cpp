@@ -7,10 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "vilo-types/tests/test_tools.h"
+
 namespace vilo::types {
 namespace {
 
-// Stores a value in its column form and reads it back, as the store will.
+using test_tools::error_of;
+
 // A BLOB comes back from the database as a fresh run of bytes.
 template <std::size_t N>
 std::vector<std::uint8_t> store(const std::array<std::uint8_t, N>& blob) {
@@ -57,11 +60,10 @@ TEST(ColumnForm, EveryValueReadsBackAsItWasStored) {
 
 TEST(ColumnForm, MalformedStoredValuesAreErrors) {
     const std::vector<std::uint8_t> fifteen(15, 0);
-    EXPECT_EQ(ColumnForm<Id>::from(fifteen).error().message(), "invalid id: 15 bytes");
-    EXPECT_EQ(ColumnForm<DeviceId>::from(fifteen).error().message(),
-              "invalid id: device id of 15 bytes");
-    EXPECT_EQ(ColumnForm<Hlc>::from(fifteen).error().message(), "invalid hlc: 15 bytes");
-    EXPECT_EQ(ColumnForm<Currency>::from("lkr").error().message(), "invalid currency: lkr");
+    EXPECT_EQ(error_of(ColumnForm<Id>::from(fifteen)), "invalid id: 15 bytes");
+    EXPECT_EQ(error_of(ColumnForm<DeviceId>::from(fifteen)), "invalid id: device id of 15 bytes");
+    EXPECT_EQ(error_of(ColumnForm<Hlc>::from(fifteen)), "invalid hlc: 15 bytes");
+    EXPECT_EQ(error_of(ColumnForm<Currency>::from("lkr")), "invalid currency: lkr");
 }
 
 }  // namespace

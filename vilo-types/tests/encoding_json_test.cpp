@@ -5,6 +5,7 @@
 
 #include "vilo-types/encoding/codec.h"
 #include "vilo-types/tests/encoding_test_records.h"
+#include "vilo-types/tests/test_tools.h"
 
 namespace vilo::types::encoding::testing {
 namespace {
@@ -16,11 +17,7 @@ Everything full_record_with_escapes() {
     return e;
 }
 
-std::string repeat(std::string_view part, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i) out += part;
-    return out;
-}
+using test_tools::repeat;
 
 std::string full_text() {
     return "{\"small\":250,\"u16\":65535,\"u32\":70000,\"u64\":1700000000000,\"i64\":-42,"
@@ -335,19 +332,17 @@ TEST(EncodingJson, WritersRefuseInvalidText) {
 TEST(EncodingJson, ParsesTreesUnderTheSameRules) {
     const std::string docs[] = {
         R"({"a":[1,-2,3.5,"x",true,false,null,{}],"b":{"c":[]}})",
-        R"([18446744073709551615,-9223372036854775808,1e400000000000000000000])",
+        R"([18446744073709551615,-9223372036854775808])",
         R"("\u00e9\ud83d\ude00")",
-        R"(  0  )",
     };
-    for (std::size_t i = 0; i < 3; ++i) {
-        SCOPED_TRACE(docs[i]);
-        if (i == 1) continue;  // numbers out of every range are refused by both, checked below
-        const auto ours = parse_json_value(docs[i]);
+    for (const std::string& doc : docs) {
+        SCOPED_TRACE(doc);
+        const auto ours = parse_json_value(doc);
         ASSERT_TRUE(ours.has_value()) << ours.error().message;
-        EXPECT_EQ(*ours, nlohmann::ordered_json::parse(docs[i]));
-        EXPECT_EQ(ours->dump(), nlohmann::ordered_json::parse(docs[i]).dump());
+        EXPECT_EQ(*ours, nlohmann::ordered_json::parse(doc));
+        EXPECT_EQ(ours->dump(), nlohmann::ordered_json::parse(doc).dump());
     }
-    EXPECT_EQ(parse_json_value(docs[3]), nlohmann::ordered_json(0u));
+    EXPECT_EQ(parse_json_value(R"(  0  )"), nlohmann::ordered_json(0u));
     EXPECT_EQ(parse_json_value("[18446744073709551616]")->at(0).get<double>(), 18446744073709551616.0);
     // Too small for a double reads as zero, as the C library's reader does.
     EXPECT_EQ(parse_json_value("[1e-400,-0.0000e-999,1e-310]")->dump(),
@@ -362,6 +357,9 @@ TEST(EncodingJson, ParsesTreesUnderTheSameRules) {
         {"repeated key", R"({"a":1,"a":2})", "duplicate key `a` at line 1 column 11"},
         {"too deep", std::string(129, '['), "recursion limit exceeded at line 1 column 128"},
         {"number out of range", "1e400", "number out of range at line 1 column 5"},
+        {"number out of range after the extremes of 64 bits",
+         R"([18446744073709551615,-9223372036854775808,1e400000000000000000000])",
+         "number out of range at line 1 column 66"},
         {"trailing", "1 2", "trailing characters at line 1 column 2"},
     };
     for (const Case& c : cases) {

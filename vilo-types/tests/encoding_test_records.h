@@ -16,6 +16,7 @@
 #include "vilo-types/money.h"
 #include "vilo-types/qty.h"
 #include "vilo-types/rate.h"
+#include "vilo-types/tests/test_tools.h"
 
 namespace vilo::types::encoding::testing {
 
@@ -111,11 +112,7 @@ struct Note {
     VILO_RECORD(Note, id, text, color)
 };
 
-inline DeviceId device_of(std::uint8_t fill) {
-    DeviceId::Bytes raw;
-    raw.fill(fill);
-    return DeviceId(raw);
-}
+using test_tools::device_of;
 
 // A record with every field filled.
 inline Everything full_record() {

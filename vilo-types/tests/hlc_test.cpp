@@ -7,14 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "vilo-types/tests/test_tools.h"
+
 namespace vilo::types {
 namespace {
 
-DeviceId device(std::uint8_t fill) {
-    DeviceId::Bytes b{};
-    b.fill(fill);
-    return DeviceId(b);
-}
+using test_tools::device_of;
 
 TEST(Hlc, TickCases) {
     struct Case {
@@ -33,7 +31,7 @@ TEST(Hlc, TickCases) {
         {1000, 4294967295u, 2000, 2000, 0},
         {0, 0, 0, 0, 1},
     };
-    const DeviceId own = device(0xAA);
+    const DeviceId own = device_of(0xAA);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.wall_ms) + "," + std::to_string(c.counter) + " now " +
                      std::to_string(c.now));
@@ -47,8 +45,8 @@ TEST(Hlc, TickCases) {
 }
 
 TEST(Hlc, OrderIsWallThenCounterThenDeviceBytes) {
-    const DeviceId a = device(0x01);
-    const DeviceId b = device(0xF0);
+    const DeviceId a = device_of(0x01);
+    const DeviceId b = device_of(0xF0);
     EXPECT_LT((Hlc{4, 9, b}), (Hlc{5, 0, a}));
     EXPECT_LT((Hlc{5, 0, b}), (Hlc{5, 1, a}));
     EXPECT_LT((Hlc{5, 1, a}), (Hlc{5, 1, b}));
@@ -57,14 +55,14 @@ TEST(Hlc, OrderIsWallThenCounterThenDeviceBytes) {
 }
 
 TEST(Hlc, FortyFourByteForm) {
-    const Hlc hlc{1, 2, device(0xFF)};
+    const Hlc hlc{1, 2, device_of(0xFF)};
     const HlcBytes bytes = encode_hlc(hlc);
     const std::vector<std::uint8_t> head(bytes.begin(), bytes.begin() + 12);
     EXPECT_EQ(head, (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 2}));
     EXPECT_TRUE(std::all_of(bytes.begin() + 12, bytes.end(), [](auto x) { return x == 0xFF; }));
     EXPECT_EQ(decode_hlc(bytes), hlc);
 
-    const Hlc wide{0x0102030405060708, 0x090A0B0C, device(0x11)};
+    const Hlc wide{0x0102030405060708, 0x090A0B0C, device_of(0x11)};
     const HlcBytes wide_bytes = encode_hlc(wide);
     EXPECT_EQ(hex_encode(std::span(wide_bytes).first(12)), "0102030405060708090a0b0c");
     EXPECT_EQ(decode_hlc(wide_bytes), wide);

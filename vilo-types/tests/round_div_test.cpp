@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+#include "vilo-types/tests/test_tools.h"
+
 namespace vilo::types {
 namespace {
 
@@ -62,8 +64,8 @@ TEST(FitI64, ReportsOverflowOutsideTheRange) {
     constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
     EXPECT_EQ(fit_i64(kMax), kMax);
     EXPECT_EQ(fit_i64(kMin), kMin);
-    EXPECT_EQ(fit_i64(Int128{kMax} + 1).error(), ValueError::overflow());
-    EXPECT_EQ(fit_i64(Int128{kMin} - 1).error(), ValueError::overflow());
+    EXPECT_EQ(test_tools::error_of(fit_i64(Int128{kMax} + 1)), ValueError::overflow().message());
+    EXPECT_EQ(test_tools::error_of(fit_i64(Int128{kMin} - 1)), ValueError::overflow().message());
 }
 
 }  // namespace

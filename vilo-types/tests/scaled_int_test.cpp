@@ -8,6 +8,7 @@
 #include "vilo-types/money.h"
 #include "vilo-types/qty.h"
 #include "vilo-types/rate.h"
+#include "vilo-types/tests/test_tools.h"
 
 namespace vilo::types {
 namespace {
@@ -134,7 +135,8 @@ TEST(ScaledInt, CheckedArithmeticReportsOverflow) {
     }
     // The three scaled types share the arithmetic but stay distinct types.
     EXPECT_EQ(Qty(5).checked_add(Qty(6))->raw(), 11);
-    EXPECT_EQ(Rate(kMax).checked_add(Rate(1)).error(), ValueError::overflow());
+    EXPECT_EQ(test_tools::error_of(Rate(kMax).checked_add(Rate(1))),
+              ValueError::overflow().message());
     static_assert(!std::is_convertible_v<Qty, Money>);
     static_assert(!std::is_convertible_v<std::int64_t, Money>);
     EXPECT_LT(Money(-1), Money(0));

@@ -1,6 +1,7 @@
 // Tools shared by the tests of every library: a scratch folder removed with everything in it
-// afterwards, writing a file of bytes, bytes from hexadecimal text, and running an outside tool
-// (b3sum, openssl, sqlite3) with its output captured.
+// afterwards, writing a file of bytes, bytes from hexadecimal text, repeated text, a device id of
+// one repeated byte, the error text of a refused result, and running an outside tool (b3sum,
+// openssl, sqlite3) with its output captured.
 #pragma once
 
 #include <array>
@@ -18,6 +19,8 @@
 #include <vector>
 
 #include <sys/wait.h>
+
+#include "vilo-types/device_id.h"
 
 namespace vilo::test_tools {
 
@@ -77,6 +80,33 @@ inline std::vector<std::uint8_t> concat(std::initializer_list<std::vector<std::u
     std::vector<std::uint8_t> out;
     for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
     return out;
+}
+
+inline std::string repeat(std::string_view part, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += part;
+    return out;
+}
+
+// A device id whose 32 bytes are all `fill`.
+inline types::DeviceId device_of(std::uint8_t fill) {
+    types::DeviceId::Bytes raw;
+    raw.fill(fill);
+    return types::DeviceId(raw);
+}
+
+// The message of a refused result, or "<accepted>" when it holds a value: a test compares the
+// message without first asserting the refusal, and a reader that starts accepting then fails
+// the comparison instead of reading an error that is not there.
+template <class Result>
+std::string error_of(const Result& result) {
+    if (result.has_value()) return "<accepted>";
+    const auto& error = result.error();
+    if constexpr (requires { error.message(); }) {
+        return std::string(error.message());
+    } else {
+        return std::string(error.message);
+    }
 }
 
 // Runs a shell command, capturing its standard output and error together.
