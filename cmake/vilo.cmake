@@ -7,6 +7,10 @@
 #     builds tests/*.cpp into <name>-tests and registers each test with CTest.
 #   vilo_bench(<name> [DEPS ...])
 #     builds bench/*.cpp into <name>-bench (only with VILO_BENCH).
+#   vilo_core_area(<area> [USES <area> ...] [DEPS ...])
+#     builds one area folder of the domain core into vilo-core-<area>. USES lists the other
+#     areas whose headers the area includes; scripts/check-layers holds the includes to it
+#     and refuses a cycle among the areas.
 
 set(VILO_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
 
@@ -27,6 +31,13 @@ endfunction()
 function(vilo_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   vilo_library_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
+  if(NOT srcs)
+    # Headers only.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${VILO_WARNINGS})
@@ -70,4 +81,14 @@ function(vilo_bench name)
   add_executable(${name}-bench ${srcs})
   target_compile_options(${name}-bench PRIVATE ${VILO_WARNINGS})
   target_link_libraries(${name}-bench PRIVATE ${name} ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+function(vilo_core_area area)
+  cmake_parse_arguments(ARG "" "" "USES;DEPS" ${ARGN})
+  set(deps vilo-types vilo-crypto vilo-store vilo-oplog nlohmann_json::nlohmann_json fmt::fmt
+           spdlog::spdlog)
+  foreach(used ${ARG_USES})
+    list(APPEND deps vilo-core-${used})
+  endforeach()
+  vilo_library(vilo-core-${area} DEPS ${deps} ${ARG_DEPS})
 endfunction()

@@ -45,6 +45,38 @@ CREATE INDEX oplog_hlc ON oplog (hlc);
 CREATE INDEX oplog_status ON oplog (status, hlc);
 )sql";
 
+// A CHECK constraint cannot be altered in place: the table is copied into one that also
+// admits "replay_failed", with its indexes and the heads trigger made again.
+constexpr const char* kAdmitReplayFailed = R"sql(
+CREATE TABLE oplog_v3 (
+    device_id     BLOB NOT NULL,
+    seq           INTEGER NOT NULL,
+    prev_hash     BLOB NOT NULL,
+    hlc           BLOB NOT NULL,
+    schema_ver    INTEGER NOT NULL,
+    kind          TEXT NOT NULL,
+    actor_user_id BLOB,
+    payload       BLOB NOT NULL,
+    hash          BLOB NOT NULL,
+    sig           BLOB NOT NULL,
+    status        TEXT NOT NULL
+                  CHECK (status IN ('applied','parked','rejected','replay_failed')),
+    received_at   INTEGER NOT NULL,
+    PRIMARY KEY (device_id, seq)
+);
+INSERT INTO oplog_v3 SELECT device_id, seq, prev_hash, hlc, schema_ver, kind, actor_user_id,
+    payload, hash, sig, status, received_at FROM oplog;
+DROP TABLE oplog;
+ALTER TABLE oplog_v3 RENAME TO oplog;
+CREATE INDEX oplog_hlc ON oplog (hlc);
+CREATE INDEX oplog_status ON oplog (status, hlc);
+CREATE TRIGGER oplog_heads_after_insert AFTER INSERT ON oplog
+BEGIN
+    INSERT INTO oplog_heads (device_id, seq) VALUES (NEW.device_id, NEW.seq)
+        ON CONFLICT (device_id) DO UPDATE SET seq = MAX(seq, excluded.seq);
+END;
+)sql";
+
 constexpr const char* kCreateHeads = R"sql(
 -- The highest stored seq per device is the version vector, answered without
 -- scanning the whole log. A trigger keeps it, so every insert path updates it
@@ -161,6 +193,8 @@ std::string_view op_status_text(OpStatus status) {
             return "parked";
         case OpStatus::Rejected:
             return "rejected";
+        case OpStatus::ReplayFailed:
+            return "replay_failed";
     }
     return "";
 }
@@ -169,6 +203,7 @@ std::vector<store::Migration> oplog_migrations() {
     return {
         {std::string(kOplogComponent), 1, std::string(kCreateOplog)},
         {std::string(kOplogComponent), 2, std::string(kCreateHeads)},
+        {std::string(kOplogComponent), 3, std::string(kAdmitReplayFailed)},
     };
 }
 
@@ -361,6 +396,109 @@ std::expected<std::optional<types::Hlc>, OplogError> max_oplog_hlc(
         return std::nullopt;
     }
     return VILO_TRY(types::decode_hlc(statement->column_blob_view(0)));
+}
+
+std::expected<std::map<types::DeviceId, types::Hlc>, OplogError> head_hlcs(
+    Connection& connection) {
+    Statement statement = VILO_TRY(connection.prepare(
+        "SELECT o.device_id, o.hlc FROM oplog_heads h JOIN oplog o ON o.device_id = h.device_id "
+        "AND o.seq = h.seq"));
+    std::map<types::DeviceId, types::Hlc> heads;
+    auto done =
+        statement.for_each_row([&](const Statement& row) -> std::expected<void, OplogError> {
+            const auto device = VILO_TRY(blob_of<types::DeviceId::kBytes>(row, 0));
+            const auto hlc = VILO_TRY(blob_of<types::kHlcBytes>(row, 1));
+            heads[types::DeviceId(device)] = VILO_TRY(types::decode_hlc(hlc));
+            return {};
+        });
+    if (!done) {
+        return std::unexpected(std::move(done).error());
+    }
+    return heads;
+}
+
+std::expected<std::vector<Envelope>, OplogError> parked_ops(
+    Connection& connection,
+    const std::function<bool(std::string_view kind, std::int64_t schema_ver)>& wanted) {
+    Statement statement = VILO_TRY(connection.prepare(
+        fmt::format("SELECT kind, schema_ver, {} FROM oplog WHERE status = 'parked' ORDER BY hlc",
+                    kEnvelopeColumns)));
+    std::vector<Envelope> out;
+    auto done =
+        statement.for_each_row([&](const Statement& row) -> std::expected<void, OplogError> {
+            VILO_TRY(expect_type(row, 0, SqlType::Text));
+            VILO_TRY(expect_type(row, 1, SqlType::Integer));
+            if (wanted(row.column_text_view(0), row.column_int64(1))) {
+                out.push_back(VILO_TRY(envelope_from_row(row, 2)));
+            }
+            return {};
+        });
+    if (!done) {
+        return std::unexpected(std::move(done).error());
+    }
+    return out;
+}
+
+std::expected<std::vector<StoredOp>, OplogError> replay_page(
+    Connection& connection, const std::optional<ReplayCursor>& after, std::uint64_t limit) {
+    const auto max = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    std::optional<Statement> statement;
+    if (!after) {
+        statement.emplace(VILO_TRY(connection.prepare(fmt::format(
+            "SELECT status, {} FROM oplog WHERE status IN ('applied', 'replay_failed') "
+            "ORDER BY hlc, device_id, seq LIMIT ?1",
+            kEnvelopeColumns))));
+        VILO_TRY(statement->bind_all(std::min(limit, max)));
+    } else {
+        statement.emplace(VILO_TRY(connection.prepare(fmt::format(
+            "SELECT status, {} FROM oplog WHERE status IN ('applied', 'replay_failed') "
+            "AND hlc >= ?1 AND (hlc > ?1 OR device_id > ?2 OR (device_id = ?2 AND seq > ?3)) "
+            "ORDER BY hlc, device_id, seq LIMIT ?4",
+            kEnvelopeColumns))));
+        VILO_TRY(statement->bind_all(after->hlc, after->device_id, after->seq, std::min(limit, max)));
+    }
+    std::vector<StoredOp> out;
+    auto done =
+        statement->for_each_row([&](const Statement& row) -> std::expected<void, OplogError> {
+            VILO_TRY(expect_type(row, 0, SqlType::Text));
+            const OpStatus status = row.column_text_view(0) == "replay_failed"
+                                        ? OpStatus::ReplayFailed
+                                        : OpStatus::Applied;
+            out.push_back(StoredOp{VILO_TRY(envelope_from_row(row, 1)), status});
+            return {};
+        });
+    if (!done) {
+        return std::unexpected(std::move(done).error());
+    }
+    return out;
+}
+
+std::expected<std::uint64_t, OplogError> count_replayed_ops(Connection& connection) {
+    const auto count = VILO_TRY(connection.query_value<std::int64_t>(
+        "SELECT COUNT(*) FROM oplog WHERE status IN ('applied', 'replay_failed')"));
+    return static_cast<std::uint64_t>(count.value_or(0));
+}
+
+std::expected<std::uint64_t, OplogError> count_ops_with_status(Connection& connection,
+                                                               OpStatus status) {
+    const auto count = VILO_TRY(connection.query_value<std::int64_t>(
+        "SELECT COUNT(*) FROM oplog WHERE status = ?1", op_status_text(status)));
+    return static_cast<std::uint64_t>(count.value_or(0));
+}
+
+std::expected<void, OplogError> record_fork(Connection& connection, const Envelope& op,
+                                            std::uint64_t seen_at) {
+    VILO_TRY(connection.execute(
+        "INSERT OR IGNORE INTO oplog_forks(device_id, seq, hash, envelope, seen_at) "
+        "VALUES (?1, ?2, ?3, ?4, ?5)",
+        op.device_id, op.seq, op.hash, encode_envelope(op), seen_at));
+    return {};
+}
+
+std::expected<std::uint64_t, OplogError> count_forked_devices(Connection& connection) {
+    const auto count = VILO_TRY(
+        connection.query_value<std::int64_t>("SELECT COUNT(DISTINCT device_id) FROM oplog_forks"));
+    return static_cast<std::uint64_t>(count.value_or(0));
 }
 
 }  // namespace vilo::oplog

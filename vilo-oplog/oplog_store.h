@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -33,9 +34,12 @@
 
 namespace vilo::oplog {
 
-enum class OpStatus : std::uint8_t { Applied, Parked, Rejected };
+// ReplayFailed: an operation that was applied once and failed when a rebuild replayed it
+// (a projection fault of a newer program, say). Its data is committed, so it is never
+// dropped: it is kept under this status and replayed again by every later rebuild.
+enum class OpStatus : std::uint8_t { Applied, Parked, Rejected, ReplayFailed };
 
-// "applied", "parked", "rejected": the stored form.
+// "applied", "parked", "rejected", "replay_failed": the stored form.
 std::string_view op_status_text(OpStatus status);
 
 // Where a received envelope falls against its author's stored chain.
@@ -67,7 +71,8 @@ struct LastOp {
 };
 
 // The component's schema: step 1 creates `oplog`, step 2 `oplog_heads` with
-// its trigger (filled from any rows already stored).
+// its trigger (filled from any rows already stored), step 3 admits the status
+// "replay_failed".
 inline constexpr std::string_view kOplogComponent = "oplog";
 std::vector<store::Migration> oplog_migrations();
 
@@ -142,5 +147,46 @@ std::expected<std::vector<Envelope>, OplogError> ops_after_seq(store::Connection
 // The highest stored clock value, of every device or of one; none without rows.
 std::expected<std::optional<types::Hlc>, OplogError> max_oplog_hlc(
     store::Connection& connection, const std::optional<types::DeviceId>& device_id);
+
+// The clock value of each device's head operation (its highest stored seq).
+std::expected<std::map<types::DeviceId, types::Hlc>, OplogError> head_hlcs(
+    store::Connection& connection);
+
+// The parked operations in clock order, only those for which `wanted`(kind, schema_ver)
+// is true; the others are skipped before their payload is read.
+std::expected<std::vector<Envelope>, OplogError> parked_ops(
+    store::Connection& connection,
+    const std::function<bool(std::string_view kind, std::int64_t schema_ver)>& wanted);
+
+// Where a replay stands: the clock, author and seq of the last operation handed out.
+struct ReplayCursor {
+    types::Hlc hlc;
+    types::DeviceId device_id;
+    std::uint64_t seq = 0;
+};
+
+struct StoredOp {
+    Envelope op;
+    OpStatus status = OpStatus::Applied;
+};
+
+// The next page (at most `limit`) of operations a rebuild replays ("applied" and
+// "replay_failed") in clock order after `after` (from the start when none); equal clock
+// values are ordered by author and seq so that no page skips one.
+std::expected<std::vector<StoredOp>, OplogError> replay_page(
+    store::Connection& connection, const std::optional<ReplayCursor>& after, std::uint64_t limit);
+
+// How many operations a rebuild replays.
+std::expected<std::uint64_t, OplogError> count_replayed_ops(store::Connection& connection);
+
+std::expected<std::uint64_t, OplogError> count_ops_with_status(store::Connection& connection,
+                                                               OpStatus status);
+
+// Forks: a second operation seen for one (device, seq). Recorded once per hash.
+std::expected<void, OplogError> record_fork(store::Connection& connection, const Envelope& op,
+                                            std::uint64_t seen_at);
+
+// The number of devices with at least one recorded fork.
+std::expected<std::uint64_t, OplogError> count_forked_devices(store::Connection& connection);
 
 }  // namespace vilo::oplog

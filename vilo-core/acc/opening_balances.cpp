@@ -2,6 +2,8 @@
 
 #include "vilo-core/acc/opening_balances.h"
 
+#include "vilo-core/attention/attention_registry.h"
+
 #include "vilo-types/try.h"
 
 namespace vilo::core::acc {
@@ -62,6 +64,16 @@ std::expected<attention::Items, engine::CoreError> OpeningBalanceSource::collect
         item.level = 2;
     }
     return attention::Items{std::move(item)};
+}
+
+void register_opening_balance_attention(engine::ComponentRegistry& registry) {
+    attention::register_attention_source(
+        registry, attention::SourceRegistration{
+                      attention::kAreaAccounting, 10, {"opening_balances"},
+                      [](const attention::SourceContext&)
+                          -> std::unique_ptr<attention::AttentionSource> {
+                          return std::make_unique<OpeningBalanceSource>();
+                      }});
 }
 
 }  // namespace vilo::core::acc

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "vilo-core/attention/attention_item.h"
+#include "vilo-core/engine/component_registry.h"
 #include "vilo-core/engine/core_error.h"
 #include "vilo-store/connection.h"
 #include "vilo-types/money.h"
@@ -41,6 +42,9 @@ std::expected<std::optional<OpeningBalances>, engine::CoreError> read_opening_ba
 
 // Always one item: "acc-att-opening-missing" (level 1) until the balances are recorded, then
 // "acc-att-opening-done" with their date (level 2).
+// Registers the source below as the accounting area's first.
+void register_opening_balance_attention(engine::ComponentRegistry& registry);
+
 class OpeningBalanceSource final : public attention::AttentionSource {
   public:
     std::string_view area() const override { return attention::kAreaAccounting; }

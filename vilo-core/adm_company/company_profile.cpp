@@ -80,6 +80,11 @@ std::vector<store::Migration> company_migrations() {
     return {store::Migration{std::string(kCompanyComponent), 1, std::string(kCompanyV1)}};
 }
 
+void register_company_component(engine::ComponentRegistry& registry) {
+    registry.add_migrations(company_migrations());
+    registry.add_lww_table("company_lww");
+}
+
 std::expected<CompanyProfile, engine::CoreError> load_company_profile(
     store::Connection& connection) {
     auto profile = VILO_TRY(doc::first_row(connection, kSelectCompany, profile_from_row));

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vilo-core/engine/component_registry.h"
 #include "vilo-core/engine/core_error.h"
 #include "vilo-store/connection.h"
 #include "vilo-store/migrations.h"
@@ -44,6 +45,9 @@ struct CompanyProfile {
 };
 
 std::vector<store::Migration> company_migrations();
+
+// The migration and the side table `company_lww`.
+void register_company_component(engine::ComponentRegistry& registry);
 
 // The row with id 1. No row, a NULL in a required column or a value of another storage
 // class fails with `Sqlite`.

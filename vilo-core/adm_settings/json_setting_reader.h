@@ -1,6 +1,5 @@
-// The one reader behind the business settings and this PC's own settings: both tables keep
-// one JSON text per key, and a key without a row reads as absent. For the two setting
-// readers only; it pulls in the JSON codec.
+// The reader behind the business settings: one JSON text per key, and a key without a row
+// reads as absent. It pulls in the JSON codec.
 #pragma once
 
 #include <expected>
@@ -15,18 +14,12 @@
 
 namespace vilo::core::adm_settings::detail {
 
-enum class SettingTable { Business, Local };
-
 // A stored text that does not decode as T is an `Encoding` error, never a silent default.
 template <class T>
 std::expected<std::optional<T>, engine::CoreError> read_json_setting(store::Connection& connection,
-                                                                     SettingTable table,
                                                                      std::string_view key) {
-    // The table picks one of two fixed statements; no SQL is built from input.
-    const std::string_view sql = table == SettingTable::Business
-                                     ? "SELECT value_json FROM settings WHERE key = ?1"
-                                     : "SELECT value_json FROM local_settings WHERE key = ?1";
-    const auto text = VILO_TRY(connection.query_value<std::string>(sql, key));
+    const auto text = VILO_TRY(
+        connection.query_value<std::string>("SELECT value_json FROM settings WHERE key = ?1", key));
     if (!text) {
         return std::optional<T>();
     }

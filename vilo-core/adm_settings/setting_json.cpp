@@ -9,7 +9,7 @@ namespace vilo::core::adm_settings {
 template <class T>
 std::expected<std::optional<T>, engine::CoreError> read_setting_json(store::Connection& connection,
                                                                      std::string_view key) {
-    return detail::read_json_setting<T>(connection, detail::SettingTable::Business, key);
+    return detail::read_json_setting<T>(connection, key);
 }
 
 template std::expected<std::optional<std::string>, engine::CoreError>

@@ -2,6 +2,9 @@
 
 #include "vilo-core/adm_users/no_owner_attention.h"
 
+#include "vilo-core/attention/attention_registry.h"
+#include "vilo-core/attention/system_attention.h"
+
 #include "vilo-core/perm/perm_schema.h"
 #include "vilo-types/try.h"
 
@@ -22,6 +25,32 @@ std::expected<attention::Items, engine::CoreError> NoOwnerSource::collect(
                                                      std::string(attention::kAreaAdmin),
                                                      "att-adm-no-owner",
                                                      0}};
+}
+
+void register_users_attention(engine::ComponentRegistry& registry) {
+    using attention::CountProbe;
+    namespace rank = attention::system_rank;
+    attention::register_count_probe(
+        registry, rank::kInactiveRole, {"users", "roles"},
+        CountProbe("SELECT COUNT(*) FROM users u JOIN roles r ON r.id = u.role_id WHERE "
+                   "u.active = 1 AND r.active = 0",
+                   "att-adm-inactive-role", "vilo://adm/users", 1));
+    attention::register_count_probe(
+        registry, rank::kPermissionMismatch, {"permission_mismatches"},
+        CountProbe("SELECT COUNT(*) FROM permission_mismatches", "att-adm-permission-mismatch",
+                   "vilo://adm/audit", 1));
+    attention::register_count_probe(
+        registry, rank::kDuplicateUsername, {"users"},
+        CountProbe("SELECT COUNT(*) FROM (SELECT username_norm FROM users WHERE active = 1 GROUP "
+                   "BY username_norm HAVING COUNT(*) > 1)",
+                   "att-adm-duplicate-username", "vilo://adm/users", 0));
+    attention::register_attention_source(
+        registry, attention::SourceRegistration{
+                      attention::kAreaAdmin, rank::kNoOwner, {"users"},
+                      [](const attention::SourceContext&)
+                          -> std::unique_ptr<attention::AttentionSource> {
+                          return std::make_unique<NoOwnerSource>();
+                      }});
 }
 
 }  // namespace vilo::core::adm_users

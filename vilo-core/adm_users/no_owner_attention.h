@@ -9,8 +9,13 @@
 #include <string_view>
 
 #include "vilo-core/attention/attention_item.h"
+#include "vilo-core/engine/component_registry.h"
 
 namespace vilo::core::adm_users {
+
+// The system items about users: users on an inactive role, changes made without
+// permission, duplicate user names and the missing owner.
+void register_users_attention(engine::ComponentRegistry& registry);
 
 class NoOwnerSource final : public attention::AttentionSource {
   public:

@@ -42,10 +42,11 @@ std::expected<RoleState, CoreError> custom_role_state(store::Connection& c, cons
 
 // `field` is "name" or "active": the SQL is chosen from fixed text, never built from input.
 template <class V>
-std::expected<ProjectionOutcome, CoreError> set_role_field(store::Connection& c,
+std::expected<ProjectionOutcome, CoreError> set_role_field(engine::WriteContext& ctx,
                                                            const oplog::Envelope& op,
                                                            const types::Id& role,
                                                            std::string_view field, const V& value) {
+    store::Connection& c = ctx.connection();
     switch (VILO_TRY(custom_role_state(c, role))) {
         case RoleState::Missing:
             return ProjectionOutcome::wait(role_key(role));
@@ -54,7 +55,7 @@ std::expected<ProjectionOutcome, CoreError> set_role_field(store::Connection& c,
         case RoleState::Custom:
             break;
     }
-    if (VILO_TRY(engine::lww_accept(c, "roles_lww", role, field, op.hlc))) {
+    if (VILO_TRY(engine::lww_accept(ctx, "roles_lww", role, field, op.hlc))) {
         const std::string_view sql = field == "name" ? "UPDATE roles SET name = ?2 WHERE id = ?1"
                                                      : "UPDATE roles SET active = ?2 WHERE id = ?1";
         VILO_TRY(c.execute(sql, role, value));
@@ -114,8 +115,8 @@ std::vector<std::string_view> RolesProjection::kinds() const {
 }
 
 std::expected<ProjectionOutcome, CoreError> RolesProjection::apply(
-    store::Transaction& tx, const oplog::Envelope& op) const {
-    store::Connection& c = tx.connection();
+    engine::WriteContext& ctx, const oplog::Envelope& op) const {
+    store::Connection& c = ctx.connection();
     if (op.kind == kRoleCreated) {
         const auto created = VILO_TRY(engine::read_op_payload<RoleCreated>(op));
         VILO_TRY(
@@ -129,17 +130,17 @@ std::expected<ProjectionOutcome, CoreError> RolesProjection::apply(
     }
     if (op.kind == kRoleRenamed) {
         const auto renamed = VILO_TRY(engine::read_op_payload<RoleRenamed>(op));
-        return set_role_field(c, op, renamed.role_id, "name", renamed.name);
+        return set_role_field(ctx, op, renamed.role_id, "name", renamed.name);
     }
     if (op.kind == kRoleDeactivated) {
         const auto deactivated = VILO_TRY(engine::read_op_payload<RoleDeactivated>(op));
-        return set_role_field(c, op, deactivated.role_id, "active", std::int64_t{0});
+        return set_role_field(ctx, op, deactivated.role_id, "active", std::int64_t{0});
     }
     return std::unexpected(CoreError::not_found("roles projector cannot apply " + op.kind));
 }
 
-std::expected<void, CoreError> RolesProjection::reset(store::Transaction& tx) const {
-    VILO_TRY(tx.connection().exec(
+std::expected<void, CoreError> RolesProjection::reset(engine::WriteContext& ctx) const {
+    VILO_TRY(ctx.connection().exec(
         "DELETE FROM roles_lww;"
         "DELETE FROM role_permissions WHERE role_id IN (SELECT id FROM roles WHERE preset IS NULL);"
         "DELETE FROM roles WHERE preset IS NULL;"));

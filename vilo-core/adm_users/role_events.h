@@ -36,9 +36,9 @@ class RolesProjection final : public engine::Projection {
   public:
     std::vector<std::string_view> kinds() const override;
     std::expected<engine::ProjectionOutcome, engine::CoreError> apply(
-        store::Transaction& tx, const oplog::Envelope& op) const override;
+        engine::WriteContext& ctx, const oplog::Envelope& op) const override;
     // Custom roles, their grants and stamps; the preset roles and their grants stay.
-    std::expected<void, engine::CoreError> reset(store::Transaction& tx) const override;
+    std::expected<void, engine::CoreError> reset(engine::WriteContext& ctx) const override;
 };
 
 // The four role kinds, then the roles projection; no migration (the tables are the

@@ -2,6 +2,8 @@
 
 #include "vilo-core/adm_users/user_events.h"
 
+#include "vilo-core/adm_users/no_owner_attention.h"
+
 #include <nlohmann/json.hpp>
 
 #include "vilo-core/adm_users/users_schema.h"
@@ -48,12 +50,12 @@ std::vector<std::string_view> UsersProjection::kinds() const {
 }
 
 std::expected<ProjectionOutcome, CoreError> UsersProjection::apply(
-    store::Transaction& tx, const oplog::Envelope& op) const {
+    engine::WriteContext& ctx, const oplog::Envelope& op) const {
     if (op.kind != kUserCreated) {
         return std::unexpected(CoreError::not_found("users projector cannot apply " + op.kind));
     }
     const UserCreated user = VILO_TRY(read_user_created(op.schema_ver, op.payload));
-    VILO_TRY(tx.connection().execute(
+    VILO_TRY(ctx.connection().execute(
         "INSERT OR IGNORE INTO users(id, username, username_norm, display_name, initials, "
         "role_id, pin_hash, password_hash, pin_must_change, language, active, created_hlc, "
         "created_by, auto_lock_min) "
@@ -64,8 +66,8 @@ std::expected<ProjectionOutcome, CoreError> UsersProjection::apply(
     return ProjectionOutcome::release(user_entity_key(user.user_id));
 }
 
-std::expected<void, CoreError> UsersProjection::reset(store::Transaction& tx) const {
-    VILO_TRY(tx.connection().exec(
+std::expected<void, CoreError> UsersProjection::reset(engine::WriteContext& ctx) const {
+    VILO_TRY(ctx.connection().exec(
         "DELETE FROM users; DELETE FROM users_lww; DELETE FROM root_escrows;"));
     return {};
 }
@@ -74,6 +76,8 @@ void register_users_component(engine::ComponentRegistry& registry) {
     registry.register_op_kind(kUserCreatedKind);
     registry.add_projection(std::make_shared<UsersProjection>());
     registry.add_migrations(users_migrations());
+    registry.add_lww_table("users_lww");
+    register_users_attention(registry);
 }
 
 }  // namespace vilo::core::adm_users

@@ -41,11 +41,18 @@ bool SchemaNames::has_all(std::span<const std::string_view> names) const {
 
 std::expected<Items, CoreError> CountProbe::collect(store::Connection& connection,
                                                     std::int64_t now) const {
-    const auto counted =
-        parameter_ == nullptr
-            ? VILO_TRY(connection.query_value<std::int64_t>(sql_))
-            : VILO_TRY(connection.query_value<std::int64_t>(sql_, parameter_(now)));
-    const std::int64_t n = counted.value_or(0);
+    std::int64_t n = 0;
+    if (counter_ != nullptr) {
+        const std::uint64_t counted = VILO_TRY(counter_(connection));
+        n = static_cast<std::int64_t>(
+            std::min<std::uint64_t>(counted, std::numeric_limits<std::int64_t>::max()));
+    } else {
+        const auto counted =
+            parameter_ == nullptr
+                ? VILO_TRY(connection.query_value<std::int64_t>(sql_))
+                : VILO_TRY(connection.query_value<std::int64_t>(sql_, parameter_(now)));
+        n = counted.value_or(0);
+    }
     if (n <= 0) {
         return Items{};
     }

@@ -79,11 +79,19 @@ class SchemaNames {
 class CountProbe final : public AttentionSource {
   public:
     using Parameter = std::int64_t (*)(std::int64_t now);
+    // Counts through a function of another library (the operation log's tables are read
+    // only through its own functions).
+    using Counter = std::expected<std::uint64_t, CoreError> (*)(store::Connection& connection);
 
     // A probe of the administration area: no parameter, no message argument.
     CountProbe(std::string_view sql, std::string_view key, std::string_view route,
                std::uint8_t level)
         : CountProbe(kAreaAdmin, sql, nullptr, {}, key, route, level) {}
+    // A probe of the administration area whose count comes from `counter`.
+    CountProbe(Counter counter, std::string_view key, std::string_view route, std::uint8_t level)
+        : CountProbe(kAreaAdmin, {}, nullptr, {}, key, route, level) {
+        counter_ = counter;
+    }
     // `parameter` may be null (nothing bound); a non-empty `count_arg` names a message
     // argument that carries the count as text.
     CountProbe(std::string_view area, std::string_view sql, Parameter parameter,
@@ -107,6 +115,7 @@ class CountProbe final : public AttentionSource {
     std::string_view area_;
     std::string_view sql_;
     Parameter parameter_;
+    Counter counter_ = nullptr;
     std::string_view count_arg_;
     std::string_view key_;
     std::string_view route_;

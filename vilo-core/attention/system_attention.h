@@ -1,28 +1,30 @@
-// The system area's count probes and the one ordered list of every attention source.
-//
-// The screens call each source's `collect` in list order and show the items in that order.
-// The list is grouped by area: system, inventory, customers, point of sale, sales, purchasing,
-// cash, accounting, reports. A source is listed only when the database has every table it reads,
-// so an area whose tables the program does not make yet contributes none; each source keeps its
-// place in the order once its tables arrive.
+// The system area's attention items that come from the operation log: operations forked by
+// another PC, operations parked until this program knows their kind, and this PC's own
+// operations a rebuild could not replay. The other system items are registered by the areas
+// whose tables they count.
 #pragma once
 
-#include <expected>
-#include <vector>
-
-#include "vilo-core/attention/attention_item.h"
-#include "vilo-types/device_id.h"
+#include "vilo-core/engine/component_registry.h"
 
 namespace vilo::core::attention {
 
-// The seven probes of the system area: operation-log forks, parked operations, users on
-// inactive roles, permission mismatches, duplicate user names, duplicate device codes, failed
-// messages.
-std::vector<CountProbe> system_count_probes();
+// Places of the system area's sources, in list order.
+namespace system_rank {
+inline constexpr std::uint32_t kTemporaryPin = 10;
+inline constexpr std::uint32_t kDevicesNotSeen = 20;
+inline constexpr std::uint32_t kForks = 30;
+inline constexpr std::uint32_t kParked = 31;
+inline constexpr std::uint32_t kInactiveRole = 32;
+inline constexpr std::uint32_t kPermissionMismatch = 33;
+inline constexpr std::uint32_t kDuplicateUsername = 34;
+inline constexpr std::uint32_t kDuplicateDeviceCode = 35;
+inline constexpr std::uint32_t kMessagesFailed = 36;
+inline constexpr std::uint32_t kReplayFailed = 37;
+inline constexpr std::uint32_t kNoOwner = 40;
+inline constexpr std::uint32_t kClock = 50;
+}  // namespace system_rank
 
-// Every attention source whose tables `connection` has, built anew on each call; `this_device`
-// is this PC. Fails only when the schema cannot be read.
-std::expected<Sources, CoreError> attention_sources(store::Connection& connection,
-                                                    const types::DeviceId& this_device);
+// The probes "att-sys-fork", "att-sys-parked" and "att-sys-replay-failed".
+void register_oplog_attention(engine::ComponentRegistry& registry);
 
 }  // namespace vilo::core::attention

@@ -1,8 +1,8 @@
-// The audit log: writing rows with secrets masked, and reading them back by filter.
+// The audit log's reader.
 
 #include "vilo-core/audit/audit_log.h"
 
-#include <nlohmann/json.hpp>
+#include <fmt/format.h>
 
 #include <array>
 #include <string_view>
@@ -14,50 +14,74 @@ namespace vilo::core::audit {
 namespace {
 
 using engine::CoreError;
-using Json = nlohmann::ordered_json;
 
-constexpr std::array<std::string_view, 6> kSecretWords = {"hash",   "pin",        "password",
-                                                          "secret", "ciphertext", "sig"};
+// The actions each chip stands for, as the areas registered them.
+struct ChipActions {
+    struct Entry {
+        AuditChip chip;
+        std::string text;
+        bool prefix = false;
+    };
+    std::vector<Entry> entries;
 
-bool is_secret_key(std::string_view key) {
-    for (std::string_view word : kSecretWords) {
-        if (key.find(word) != std::string_view::npos) {
-            return true;
+    void add(AuditChip chip, std::string_view text, bool prefix) {
+        for (const Entry& entry : entries) {
+            if (entry.chip == chip && entry.text == text && entry.prefix == prefix) {
+                engine::registration_fault("audit action registered twice:", text);
+            }
         }
+        entries.push_back(Entry{chip, std::string(text), prefix});
     }
-    return false;
+};
+
+std::vector<std::uint8_t> blob_of(std::span<const std::uint8_t> bytes) {
+    return {bytes.begin(), bytes.end()};
 }
 
-// Compact text; text that is not valid UTF-8 (which a decoded record never holds) is
-// replaced rather than failing the operation's transaction.
-std::string compact_text(const Json& value) {
-    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-std::string_view chip_clause(AuditChip chip) {
+// The chip's clause: exact actions in one IN list, prefixes compared on their length; a
+// chip nothing registered matches no row.
+void add_chip_clause(const engine::ComponentRegistry& registry, AuditChip chip, std::string& sql,
+                     store::SqlParams& params) {
     switch (chip) {
         case AuditChip::All:
-            return "";
-        case AuditChip::Voids:
-            return " AND action IN ('pos.line.voided', 'pos.receipt.voided', "
-                   "'pos.bill.cancelled', 'sal.invoice.cancelled', 'sal.credit_note.cancelled', "
-                   "'sal.delivery.cancelled', 'sal.order.cancelled', 'sal.quotation.cancelled', "
-                   "'cus.payment.cancelled', 'pur.grn.cancelled', 'pur.bill.cancelled', "
-                   "'pur.debit_note.cancelled', 'csh.transfer.reversed', 'csh.expense.cancelled', "
-                   "'csh.supplier_payment.reversed')";
-        case AuditChip::PriceChanges:
-            return " AND (action = 'inv.price_change.applied' OR substr(action, 1, 15) = "
-                   "'sal.price_list.')";
+            return;
         case AuditChip::Discounts:
-            return " AND details_json LIKE '%discount%'";
-        case AuditChip::SignIns:
-            return " AND action LIKE 'sys.session.%'";
-        case AuditChip::Devices:
-            return " AND (action LIKE 'sys.device.%' OR action LIKE 'adm.device.%')";
-        case AuditChip::Backups:
-            return " AND (action LIKE 'adm.backup.%' OR action LIKE 'adm.restore.%')";
+            sql += " AND details_json LIKE '%discount%'";
+            return;
+        default:
+            break;
     }
-    return "";
+    std::vector<std::string> alternatives;
+    std::string in_list;
+    const auto* registered = registry.find_extension<ChipActions>();
+    if (registered != nullptr) {
+        for (const ChipActions::Entry& entry : registered->entries) {
+            if (entry.chip != chip) {
+                continue;
+            }
+            if (entry.prefix) {
+                params.emplace_back(static_cast<std::int64_t>(entry.text.size()));
+                params.emplace_back(entry.text);
+                alternatives.push_back(fmt::format("substr(action, 1, ?{}) = ?{}", params.size() - 1,
+                                                   params.size()));
+            } else {
+                params.emplace_back(entry.text);
+                in_list += (in_list.empty() ? "?" : ", ?") + std::to_string(params.size());
+            }
+        }
+    }
+    if (!in_list.empty()) {
+        alternatives.push_back("action IN (" + in_list + ")");
+    }
+    if (alternatives.empty()) {
+        sql += " AND 0";
+        return;
+    }
+    sql += " AND (";
+    for (std::size_t i = 0; i < alternatives.size(); ++i) {
+        sql += (i == 0 ? "" : " OR ") + alternatives[i];
+    }
+    sql += ")";
 }
 
 // Milliseconds as the smallest 44-byte clock value of that millisecond.
@@ -66,16 +90,16 @@ std::vector<std::uint8_t> hlc_lower_bound(std::uint64_t ms) {
     return {bytes.begin(), bytes.end()};
 }
 
-std::string escape_like_prefix(std::string_view text) {
+// The text with "\\", "%" and "_" escaped for LIKE ... ESCAPE '\\', so it matches literally.
+std::string escape_like(std::string_view text) {
     std::string out;
-    out.reserve(text.size() + 1);
+    out.reserve(text.size() + 2);
     for (char c : text) {
         if (c == '\\' || c == '%' || c == '_') {
             out.push_back('\\');
         }
         out.push_back(c);
     }
-    out.push_back('%');
     return out;
 }
 
@@ -84,37 +108,38 @@ struct WhereClause {
     store::SqlParams params;
 };
 
-WhereClause build_where(const AuditFilter& filter) {
+// Parameters are numbered (?N) because the chip's clause binds a varying number of them.
+WhereClause build_where(const engine::ComponentRegistry& registry, const AuditFilter& filter) {
     WhereClause where;
     where.sql = " WHERE 1=1";
-    where.sql += chip_clause(filter.chip);
+    add_chip_clause(registry, filter.chip, where.sql, where.params);
+    const auto next = [&] { return "?" + std::to_string(where.params.size()); };
     if (filter.user) {
-        where.sql += " AND user_id = ?";
-        const auto bytes = filter.user->bytes();
-        where.params.emplace_back(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        where.params.emplace_back(blob_of(filter.user->bytes()));
+        where.sql += " AND user_id = " + next();
     }
     if (filter.action_prefix) {
-        where.sql += " AND action LIKE ? ESCAPE '\\'";
-        where.params.emplace_back(escape_like_prefix(*filter.action_prefix));
+        where.params.emplace_back(escape_like(*filter.action_prefix) + "%");
+        where.sql += " AND action LIKE " + next() + " ESCAPE '\\'";
     }
     if (filter.device) {
-        where.sql += " AND device_id = ?";
-        const auto& bytes = filter.device->bytes();
-        where.params.emplace_back(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        where.params.emplace_back(blob_of(filter.device->bytes()));
+        where.sql += " AND device_id = " + next();
     }
     if (filter.from) {
-        where.sql += " AND hlc >= ?";
         where.params.emplace_back(hlc_lower_bound(*filter.from));
+        where.sql += " AND hlc >= " + next();
     }
     if (filter.to) {
-        where.sql += " AND hlc < ?";
         where.params.emplace_back(hlc_lower_bound(*filter.to));
+        where.sql += " AND hlc < " + next();
     }
     if (filter.search) {
-        where.sql += " AND (details_json LIKE ? OR entity LIKE ?)";
-        const std::string pattern = "%" + *filter.search + "%";
-        where.params.emplace_back(pattern);
-        where.params.emplace_back(pattern);
+        // The user's text is found as typed: "%" and "_" are not wildcards.
+        where.params.emplace_back("%" + escape_like(*filter.search) + "%");
+        const std::string pattern = next();
+        where.sql += " AND (details_json LIKE " + pattern + " ESCAPE '\\' OR entity LIKE " +
+                     pattern + " ESCAPE '\\')";
     }
     return where;
 }
@@ -136,62 +161,22 @@ std::expected<AuditRow, CoreError> read_row(const store::Statement& row) {
 
 }  // namespace
 
-void redact_secret_fields(Json& tree) {
-    if (tree.is_array()) {
-        for (Json& element : tree) {
-            redact_secret_fields(element);
-        }
-    } else if (tree.is_object()) {
-        for (auto& [key, value] : tree.items()) {
-            if (is_secret_key(key)) {
-                value = "***";
-            } else {
-                redact_secret_fields(value);
-            }
-        }
+void register_audit_actions(engine::ComponentRegistry& registry, AuditChip chip,
+                            std::initializer_list<std::string_view> actions) {
+    for (std::string_view action : actions) {
+        registry.extension<ChipActions>().add(chip, action, false);
     }
 }
 
-std::optional<std::string> audit_entity(const Json& details) {
-    if (!details.is_object()) {
-        return std::nullopt;
-    }
-    for (const auto& [key, value] : details.items()) {
-        std::string_view name = key;
-        if (!name.ends_with("_id")) {
-            continue;
-        }
-        while (name.ends_with("_id")) {
-            name.remove_suffix(3);
-        }
-        std::string entity(name);
-        entity += ':';
-        entity += value.is_string() ? value.get<std::string>() : compact_text(value);
-        return entity;
-    }
-    return std::nullopt;
-}
-
-std::expected<void, CoreError> write_audit_row(store::Connection& connection,
-                                               const engine::ComponentRegistry& registry,
-                                               const oplog::Envelope& op) {
-    Json details;
-    if (auto described = registry.describe_payload(op.kind, op.schema_ver, op.payload)) {
-        details = std::move(*described);
-    }
-    redact_secret_fields(details);
-    const std::optional<std::string> entity = audit_entity(details);
-    VILO_TRY(connection.execute(
-        "INSERT OR IGNORE INTO audit_log(device_id, seq, hlc, user_id, action, entity, summary, "
-        "details_json) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
-        op.device_id, op.seq, op.hlc, op.actor_user_id, op.kind, entity, op.kind,
-        compact_text(details)));
-    return {};
+void register_audit_prefix(engine::ComponentRegistry& registry, AuditChip chip,
+                           std::string_view prefix) {
+    registry.extension<ChipActions>().add(chip, prefix, true);
 }
 
 std::expected<std::uint64_t, CoreError> count_audit_rows(store::Connection& connection,
+                                                         const engine::ComponentRegistry& registry,
                                                          const AuditFilter& filter) {
-    const WhereClause where = build_where(filter);
+    const WhereClause where = build_where(registry, filter);
     store::Statement statement =
         VILO_TRY(connection.prepare("SELECT COUNT(*) FROM audit_log" + where.sql));
     VILO_TRY(statement.bind_params(where.params));
@@ -199,15 +184,17 @@ std::expected<std::uint64_t, CoreError> count_audit_rows(store::Connection& conn
     return row ? static_cast<std::uint64_t>(statement.column_int64(0)) : 0;
 }
 
-std::expected<std::vector<AuditRow>, CoreError> page_audit_log(store::Connection& connection,
-                                                               const AuditFilter& filter) {
-    WhereClause where = build_where(filter);
+std::expected<std::vector<AuditRow>, CoreError> page_audit_log(
+    store::Connection& connection, const engine::ComponentRegistry& registry,
+    const AuditFilter& filter) {
+    WhereClause where = build_where(registry, filter);
     where.params.emplace_back(static_cast<std::int64_t>(filter.limit));
     where.params.emplace_back(static_cast<std::int64_t>(filter.offset));
-    store::Statement statement = VILO_TRY(connection.prepare(
+    const std::size_t n = where.params.size();
+    store::Statement statement = VILO_TRY(connection.prepare(fmt::format(
         "SELECT device_id, seq, hlc, user_id, action, entity, summary, details_json FROM "
-        "audit_log" +
-        where.sql + " ORDER BY hlc DESC, device_id, seq DESC LIMIT ? OFFSET ?"));
+        "audit_log{} ORDER BY hlc DESC, device_id, seq DESC LIMIT ?{} OFFSET ?{}",
+        where.sql, n - 1, n)));
     VILO_TRY(statement.bind_params(where.params));
     std::vector<AuditRow> rows;
     VILO_TRY(

@@ -1,50 +1,29 @@
-// The audit log: who did what, where and when, for every audited operation this PC holds.
+// The audit log's reading side: filters, counts and pages of the rows the engine writes
+// (vilo-core/engine/audit_row.h), newest first.
 //
-// The engine writes one row per operation of an audited kind, inside the transaction that
-// applies the operation, for this PC's own operations and received ones alike; a rebuild
-// deletes every row and writes them again from the operation log, so each PC shows the
-// same rows for the same operations. Secrets never reach the table: before the payload's
-// JSON is stored, every value under a key that contains "hash", "pin", "password",
-// "secret", "ciphertext" or "sig" is replaced by "***".
-//
-// The reading side filters, counts and pages the rows, newest first. Every filter value is
-// bound as a parameter; only fixed clauses of this module are added to the SQL text.
+// The quick filters ("chips") group actions by what they mean to the user: voids, price
+// changes, sign-ins, devices, backups. Each area registers the actions of its own kinds that
+// belong to a chip, so the audit area names no domain's kinds. Every filter value and every
+// registered action is bound as a parameter; only fixed clauses of this module are added to
+// the SQL text.
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <string_view>
 #include <expected>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "vilo-core/engine/component_registry.h"
 #include "vilo-core/engine/core_error.h"
-#include "vilo-oplog/envelope.h"
 #include "vilo-store/connection.h"
 #include "vilo-types/device_id.h"
 #include "vilo-types/hlc.h"
 #include "vilo-types/id.h"
 
 namespace vilo::core::audit {
-
-// Replaces, in place, the value of every object entry whose key contains one of the six
-// secret words (a case-sensitive substring test) by the string "***"; walks every other
-// object and array. A masked value is not walked further.
-void redact_secret_fields(nlohmann::ordered_json& tree);
-
-// The record an operation is about, from its details: the first key ending in "_id", with
-// every trailing "_id" removed, a colon, and the value (a string without quotes, anything
-// else as compact JSON). Absent when details is not an object or has no such key.
-std::optional<std::string> audit_entity(const nlohmann::ordered_json& details);
-
-// Writes the audit row of one operation (INSERT OR IGNORE: a second write of the same
-// operation leaves the first row). A payload that cannot be described still gets a row,
-// with details "null" and no entity. Fails only with the database's error.
-std::expected<void, engine::CoreError> write_audit_row(store::Connection& connection,
-                                                       const engine::ComponentRegistry& registry,
-                                                       const oplog::Envelope& op);
 
 // The quick filters of the audit screen.
 enum class AuditChip : std::uint8_t {
@@ -57,6 +36,13 @@ enum class AuditChip : std::uint8_t {
     Backups,
 };
 
+// Registers `actions` (exact kinds) under `chip`. A pair registered twice stops the program.
+void register_audit_actions(engine::ComponentRegistry& registry, AuditChip chip,
+                            std::initializer_list<std::string_view> actions);
+// Registers every action beginning with `prefix` ("sys.session.") under `chip`.
+void register_audit_prefix(engine::ComponentRegistry& registry, AuditChip chip,
+                           std::string_view prefix);
+
 struct AuditFilter {
     AuditChip chip = AuditChip::All;
     std::optional<types::Id> user;
@@ -66,7 +52,7 @@ struct AuditFilter {
     // Milliseconds since 1970: operations at or after `from`, strictly before `to`.
     std::optional<std::uint64_t> from;
     std::optional<std::uint64_t> to;
-    // Searched in the details and the entity; "%" and "_" act as wildcards.
+    // Searched, literally, in the details and the entity.
     std::optional<std::string> search;
     std::uint32_t limit = 50;
     std::uint32_t offset = 0;
@@ -85,13 +71,16 @@ struct AuditRow {
     friend bool operator==(const AuditRow&, const AuditRow&) = default;
 };
 
-// The number of rows matching the filter (its limit and offset are not used).
-std::expected<std::uint64_t, engine::CoreError> count_audit_rows(store::Connection& connection,
-                                                                 const AuditFilter& filter);
+// The number of rows matching the filter (its limit and offset are not used); the chips
+// take their actions from `registry`.
+std::expected<std::uint64_t, engine::CoreError> count_audit_rows(
+    store::Connection& connection, const engine::ComponentRegistry& registry,
+    const AuditFilter& filter);
 
 // One page of matching rows, newest first. A stored id or clock of the wrong length fails
 // with `Types`.
 std::expected<std::vector<AuditRow>, engine::CoreError> page_audit_log(
-    store::Connection& connection, const AuditFilter& filter);
+    store::Connection& connection, const engine::ComponentRegistry& registry,
+    const AuditFilter& filter);
 
 }  // namespace vilo::core::audit

@@ -118,7 +118,7 @@ Drafts note_drafts(std::uint64_t first, std::size_t n) {
 
 std::vector<oplog::Envelope> write_notes(Pc& pc, std::uint64_t first, std::size_t n) {
     auto written = engine_write(*pc.engine, pc.connection, std::nullopt,
-                                [&](store::Transaction&) -> CommandResult<std::monostate> {
+                                [&](WriteContext&) -> CommandResult<std::monostate> {
                                     return std::pair{std::monostate{}, note_drafts(first, n)};
                                 });
     return must(std::move(written)).envelopes;

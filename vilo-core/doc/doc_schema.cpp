@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "vilo-core/doc/row_mapper.h"
-#include "vilo-core/engine/engine_startup.h"
+#include "vilo-core/engine/rebuild.h"
 #include "vilo-types/id.h"
 #include "vilo-types/try.h"
 

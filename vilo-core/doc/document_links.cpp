@@ -8,7 +8,7 @@
 #include "vilo-core/doc/document_lookups.h"
 #include "vilo-core/doc/line_map.h"
 #include "vilo-core/doc/row_mapper.h"
-#include "vilo-core/pur/po_converted.h"
+#include "vilo-core/records/po_converted.h"
 #include "vilo-types/fatal.h"
 #include "vilo-types/try.h"
 
@@ -69,7 +69,7 @@ std::expected<bool, CoreError> source_order_closed(store::Connection& connection
 std::expected<engine::ProjectionOutcome, CoreError> apply_po_converted(
     store::Connection& connection, const oplog::Envelope& op,
     const RecomputePoProgress& recompute_progress) {
-    const pur::PoConverted payload = VILO_TRY(pur::read_po_converted_payload(op));
+    const records::PoConverted payload = VILO_TRY(engine::read_op_payload<records::PoConverted>(op));
     for (const types::Id& document : {payload.po_id, payload.grn_id}) {
         if (!VILO_TRY(document_exists(connection, document))) {
             return engine::ProjectionOutcome::wait(document_entity_key(document));
@@ -94,16 +94,16 @@ PoConvertedProjection::PoConvertedProjection(RecomputePoProgress recompute_progr
 }
 
 std::vector<std::string_view> PoConvertedProjection::kinds() const {
-    return {pur::kPoConvertedKind};
+    return {records::kPoConvertedKind};
 }
 
 std::expected<engine::ProjectionOutcome, CoreError> PoConvertedProjection::apply(
-    store::Transaction& tx, const oplog::Envelope& op) const {
-    return apply_po_converted(tx.connection(), op, recompute_progress_);
+    engine::WriteContext& ctx, const oplog::Envelope& op) const {
+    return apply_po_converted(ctx.connection(), op, recompute_progress_);
 }
 
-std::expected<void, CoreError> PoConvertedProjection::reset(store::Transaction& tx) const {
-    VILO_TRY(tx.connection().exec("DELETE FROM po_line_progress;"));
+std::expected<void, CoreError> PoConvertedProjection::reset(engine::WriteContext& ctx) const {
+    VILO_TRY(ctx.connection().exec("DELETE FROM po_line_progress;"));
     return {};
 }
 

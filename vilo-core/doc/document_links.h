@@ -98,8 +98,8 @@ class PoConvertedProjection final : public engine::Projection {
 
     std::vector<std::string_view> kinds() const override;
     std::expected<engine::ProjectionOutcome, CoreError> apply(
-        store::Transaction& tx, const oplog::Envelope& op) const override;
-    std::expected<void, CoreError> reset(store::Transaction& tx) const override;
+        engine::WriteContext& ctx, const oplog::Envelope& op) const override;
+    std::expected<void, CoreError> reset(engine::WriteContext& ctx) const override;
 
   private:
     RecomputePoProgress recompute_progress_;

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <variant>
 
-#include "vilo-core/adm_company/local_settings.h"
+#include "vilo-core/engine/local_settings.h"
 #include "vilo-core/engine/engine_write.h"
 #include "vilo-oplog/oplog_store.h"
 #include "vilo-store/transaction.h"
@@ -28,11 +28,11 @@ struct SeenWalls {
 
 std::expected<SeenWalls, CoreError> read_seen_walls(Engine& engine, store::Connection& connection) {
     const auto heartbeat =
-        VILO_TRY(adm_company::read_local_setting<std::uint64_t>(connection, kHeartbeatKey))
+        VILO_TRY(engine::read_local_setting<std::uint64_t>(connection, kHeartbeatKey))
             .value_or(0);
     const auto own = VILO_TRY(oplog::max_oplog_hlc(connection, engine.device_id()));
     const auto remote =
-        VILO_TRY(adm_company::read_local_setting<std::uint64_t>(connection, kMaxRemoteWallKey))
+        VILO_TRY(engine::read_local_setting<std::uint64_t>(connection, kMaxRemoteWallKey))
             .value_or(0);
     SeenWalls walls;
     walls.local = own && own->wall_ms > heartbeat ? own->wall_ms : heartbeat;
@@ -49,7 +49,7 @@ std::expected<void, CoreError> record_clock_ok(store::Connection& connection,
         own.emplace(VILO_TRY(
             store::Transaction::begin(connection, store::TransactionKind::Immediate)));
     }
-    VILO_TRY(adm_company::write_local_setting(connection, kBackdatedKey, false));
+    VILO_TRY(engine::write_local_setting(connection, kBackdatedKey, false));
     VILO_TRY(bump_heartbeat(connection, now));
     if (own) {
         VILO_TRY(own->commit());
@@ -97,10 +97,10 @@ std::expected<std::optional<std::uint64_t>, CoreError> record_clock_check(
         return std::optional<std::uint64_t>();
     }
     const auto lag = static_cast<std::uint64_t>(check.delta_ms);
-    VILO_TRY(adm_company::write_local_setting(connection, kBackdatedKey, true));
+    VILO_TRY(engine::write_local_setting(connection, kBackdatedKey, true));
     const BackdateDetected event{check.now, check.last_seen_wall, lag};
     VILO_TRY(engine_write(engine, connection, std::nullopt,
-                          [&](store::Transaction&) -> CommandResult<std::monostate> {
+                          [&](WriteContext&) -> CommandResult<std::monostate> {
                               OpDraft draft = VILO_TRY(make_draft(kBackdateDetectedKind, event));
                               Drafts drafts;
                               drafts.push_back(std::move(draft));
@@ -122,9 +122,9 @@ std::expected<std::optional<std::uint64_t>, CoreError> confirm_clock(
 std::expected<void, CoreError> bump_heartbeat(store::Connection& connection,
                                               std::uint64_t value_ms) {
     const auto stored =
-        VILO_TRY(adm_company::read_local_setting<std::uint64_t>(connection, kHeartbeatKey));
+        VILO_TRY(engine::read_local_setting<std::uint64_t>(connection, kHeartbeatKey));
     if (!stored || *stored < value_ms) {
-        VILO_TRY(adm_company::write_local_setting(connection, kHeartbeatKey, value_ms));
+        VILO_TRY(engine::write_local_setting(connection, kHeartbeatKey, value_ms));
     }
     return {};
 }

@@ -2,9 +2,12 @@
 
 #include "vilo-core/engine/engine.h"
 
+#include <algorithm>
 #include <system_error>
+#include <thread>
 #include <utility>
 
+#include "vilo-core/engine/verify_pool.h"
 #include "vilo-oplog/oplog_store.h"
 #include "vilo-types/fatal.h"
 
@@ -17,6 +20,16 @@ Engine::Engine(std::shared_ptr<const ComponentRegistry> registry,
       device_key_(std::move(device_key)),
       device_id_(device_key_.device_id()) {
     state_.device = device_id_;
+}
+
+Engine::~Engine() = default;
+
+VerifyPool& Engine::verify_pool() {
+    if (!verify_pool_) {
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        verify_pool_ = std::make_unique<VerifyPool>(cores - 1);
+    }
+    return *verify_pool_;
 }
 
 std::unique_lock<std::mutex> Engine::lock_clock() const {

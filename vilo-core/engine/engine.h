@@ -15,6 +15,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <expected>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "vilo-core/engine/component_registry.h"
 #include "vilo-core/engine/core_error.h"
 #include "vilo-core/engine/hlc_merge.h"
+#include "vilo-core/engine/write_context.h"
 #include "vilo-oplog/signing_key.h"
 #include "vilo-store/connection.h"
 #include "vilo-types/clock.h"
@@ -31,6 +33,12 @@
 #include "vilo-types/hlc.h"
 
 namespace vilo::core::engine {
+
+class VerifyPool;
+
+// Told how far a rebuild has come: operations replayed so far and in all. Called on the
+// writer thread at the start and after each page; it must not call into the engine.
+using RebuildProgress = std::function<void(std::uint64_t done, std::uint64_t total)>;
 
 class Engine {
   public:
@@ -40,11 +48,25 @@ class Engine {
            std::shared_ptr<const types::Clock> clock, oplog::SigningKey device_key);
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
+    ~Engine();
 
     const ComponentRegistry& registry() const { return *registry_; }
     const types::Clock& clock() const { return *clock_; }
     const oplog::SigningKey& device_key() const { return device_key_; }
     const types::DeviceId& device_id() const { return device_id_; }
+
+    // The context handed to commands, projections and hooks of one write on `connection`.
+    WriteContext context(store::Connection& connection, std::optional<types::Id> actor,
+                         std::uint64_t now_ms) const {
+        return WriteContext(*registry_, device_id_, connection, std::move(actor), now_ms);
+    }
+
+    // Set before the engine is shared with the writer thread.
+    void set_rebuild_progress(RebuildProgress progress) { rebuild_progress_ = std::move(progress); }
+    const RebuildProgress& rebuild_progress() const { return rebuild_progress_; }
+
+    // The signature check threads, made on first use; only the writer thread asks.
+    VerifyPool& verify_pool();
 
     bool restore_pending() const { return restore_pending_.load(); }
     void set_restore_pending(bool pending) { restore_pending_.store(pending); }
@@ -76,6 +98,8 @@ class Engine {
     types::Hlc state_;
 
     std::atomic<bool> restore_pending_{false};
+    RebuildProgress rebuild_progress_;
+    std::unique_ptr<VerifyPool> verify_pool_;
 };
 
 }  // namespace vilo::core::engine

@@ -4,9 +4,10 @@
 
 #include <spdlog/spdlog.h>
 
-#include "vilo-core/engine/apply_dispatch.h"
-#include "vilo-core/engine/engine_startup.h"
-#include "vilo-core/engine/remote_apply.h"
+#include "vilo-core/engine/apply_op.h"
+#include "vilo-core/engine/component_registry.h"
+#include "vilo-core/engine/parked_retry.h"
+#include "vilo-core/engine/rebuild.h"
 #include "vilo-oplog/oplog_store.h"
 
 namespace vilo::core::engine {
@@ -27,10 +28,10 @@ std::expected<std::vector<oplog::Envelope>, CoreError> run_engine_write(
     const std::uint64_t now = engine.clock().now_ms();
     store::Transaction tx =
         VILO_TRY(store::Transaction::begin(connection, store::TransactionKind::Immediate));
+    WriteContext ctx = engine.context(connection, actor_user_id, now);
 
-    Drafts drafts = VILO_TRY(command(tx));
+    Drafts drafts = VILO_TRY(command(ctx));
 
-    const ComponentRegistry& registry = engine.registry();
     std::vector<oplog::Envelope> envelopes;
     envelopes.reserve(drafts.size());
     for (OpDraft& draft : drafts) {
@@ -39,18 +40,17 @@ std::expected<std::vector<oplog::Envelope>, CoreError> run_engine_write(
             VILO_TRY(oplog::append_op(connection, engine.device_key(), hlc, draft.kind->schema_ver,
                                       draft.kind->kind, actor_user_id, std::move(draft.payload),
                                       now));
-        // The registered kind decides the audit row, as for received operations.
-        VILO_TRY(audit_and_apply(engine, tx, op, registry.op_kind(op.kind)));
+        // The registered kind decides the audit row, as for received operations; an error
+        // of the operation's own projection fails the write.
+        VILO_TRY(apply_op(ctx, op, ApplyPolicy{}));
         envelopes.push_back(std::move(op));
     }
 
     ApplyReport dropped;
-    VILO_TRY(retry_parked_ops(engine, tx, dropped));
-    for (const DeriveHook& hook : registry.derive_hooks()) {
-        VILO_TRY(hook(tx));
-    }
-    for (const CommitCheck& check : registry.commit_checks()) {
-        VILO_TRY(check(tx, actor_user_id));
+    VILO_TRY(retry_parked_ops(engine, ctx, dropped));
+    VILO_TRY(run_derive_hooks(ctx));
+    for (const CommitCheck& check : engine.registry().commit_checks()) {
+        VILO_TRY(check(ctx));
     }
     VILO_TRY(commit_or_rollback(tx));
 

@@ -13,7 +13,8 @@
 // fails, the failure is logged, the rebuild flag stays set and the next write, batch or
 // start tries again, but the committed write is still reported as committed.
 //
-// A command is any callable taking the open transaction and returning
+// A command is any callable taking the write's context (never the transaction: only the
+// engine commits) and returning
 // std::expected<std::pair<T, std::vector<OpDraft>>, CoreError>; T is what the command
 // hands back to its caller (std::monostate for nothing). A command may report a refusal in
 // its value so that the operations recording the refusal are still committed.
@@ -31,6 +32,7 @@
 #include "vilo-core/engine/engine.h"
 #include "vilo-core/engine/op_kind.h"
 #include "vilo-oplog/envelope.h"
+#include "vilo-core/engine/write_context.h"
 #include "vilo-store/connection.h"
 #include "vilo-store/transaction.h"
 #include "vilo-types/id.h"
@@ -56,7 +58,7 @@ std::expected<void, CoreError> commit_or_rollback(store::Transaction& tx);
 
 namespace detail {
 
-using CommandFn = std::move_only_function<std::expected<Drafts, CoreError>(store::Transaction&)>;
+using CommandFn = std::move_only_function<std::expected<Drafts, CoreError>(WriteContext&)>;
 
 std::expected<std::vector<oplog::Envelope>, CoreError> run_engine_write(
     Engine& engine, store::Connection& connection, const std::optional<types::Id>& actor_user_id,
@@ -74,18 +76,18 @@ struct CommandValue<std::expected<std::pair<T, Drafts>, CoreError>> {
 // Runs `command` as one engine transaction on the writer connection on behalf of
 // `actor_user_id` (written into every operation and given to the commit checks).
 template <class F>
-requires std::invocable<F&, store::Transaction&>
+requires std::invocable<F&, WriteContext&>
 auto engine_write(Engine& engine, store::Connection& connection,
                   std::optional<types::Id> actor_user_id, F&& command)
     -> std::expected<
-        Written<typename detail::CommandValue<std::invoke_result_t<F&, store::Transaction&>>::type>,
+        Written<typename detail::CommandValue<std::invoke_result_t<F&, WriteContext&>>::type>,
         CoreError> {
-    using T = typename detail::CommandValue<std::invoke_result_t<F&, store::Transaction&>>::type;
+    using T = typename detail::CommandValue<std::invoke_result_t<F&, WriteContext&>>::type;
     std::optional<T> value;
     auto envelopes =
         detail::run_engine_write(engine, connection, actor_user_id,
-                                 [&](store::Transaction& tx) -> std::expected<Drafts, CoreError> {
-                                     auto out = std::invoke(command, tx);
+                                 [&](WriteContext& ctx) -> std::expected<Drafts, CoreError> {
+                                     auto out = std::invoke(command, ctx);
                                      if (!out) {
                                          return std::unexpected(std::move(out).error());
                                      }

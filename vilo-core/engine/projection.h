@@ -16,7 +16,7 @@
 
 #include "vilo-core/engine/core_error.h"
 #include "vilo-oplog/envelope.h"
-#include "vilo-store/transaction.h"
+#include "vilo-core/engine/write_context.h"
 #include "vilo-types/encoding/record.h"
 
 namespace vilo::core::engine {
@@ -27,8 +27,8 @@ class ProjectionOutcome {
     enum class Kind : unsigned char {
         // The operation's effects are written.
         Applied,
-        // Written, and the operation created the entity of `entity_key`: the operations
-        // waiting for it are replayed now.
+        // Written, and the operation created the entities of `entity_keys`: the operations
+        // waiting for any of them are replayed now.
         Release,
         // Nothing written: the operation needs the entity of `entity_key` first and waits
         // for it. Not an error.
@@ -37,23 +37,34 @@ class ProjectionOutcome {
 
     static ProjectionOutcome applied() { return ProjectionOutcome(Kind::Applied, {}); }
     static ProjectionOutcome release(std::string entity_key) {
-        return ProjectionOutcome(Kind::Release, std::move(entity_key));
+        std::vector<std::string> keys;
+        keys.push_back(std::move(entity_key));
+        return ProjectionOutcome(Kind::Release, std::move(keys));
+    }
+    // One apply that creates several entities (an item with its units, say).
+    static ProjectionOutcome release_all(std::vector<std::string> entity_keys) {
+        return ProjectionOutcome(Kind::Release, std::move(entity_keys));
     }
     static ProjectionOutcome wait(std::string entity_key) {
-        return ProjectionOutcome(Kind::Wait, std::move(entity_key));
+        std::vector<std::string> keys;
+        keys.push_back(std::move(entity_key));
+        return ProjectionOutcome(Kind::Wait, std::move(keys));
     }
 
     Kind kind() const { return kind_; }
-    // "item:" followed by an item's id text, "perm:" followed by a permission key, ...
-    const std::string& entity_key() const { return entity_key_; }
+    // The first key: for Wait the one key waited for. "item:" followed by an item's id
+    // text, "perm:" followed by a permission key, ...
+    const std::string& entity_key() const { return entity_keys_.front(); }
+    const std::vector<std::string>& entity_keys() const { return entity_keys_; }
 
     friend bool operator==(const ProjectionOutcome&, const ProjectionOutcome&) = default;
 
   private:
-    ProjectionOutcome(Kind kind, std::string key) : kind_(kind), entity_key_(std::move(key)) {}
+    ProjectionOutcome(Kind kind, std::vector<std::string> keys)
+        : kind_(kind), entity_keys_(std::move(keys)) {}
 
     Kind kind_;
-    std::string entity_key_;
+    std::vector<std::string> entity_keys_;
 };
 
 class Projection {
@@ -63,12 +74,12 @@ class Projection {
     // The event kinds it applies; empty for a projection that only resets tables.
     virtual std::vector<std::string_view> kinds() const = 0;
 
-    // Writes its tables for one operation, inside the caller's transaction or savepoint.
-    virtual std::expected<ProjectionOutcome, CoreError> apply(store::Transaction& tx,
+    // Writes its tables for one operation, inside the engine's transaction or savepoint.
+    virtual std::expected<ProjectionOutcome, CoreError> apply(WriteContext& ctx,
                                                               const oplog::Envelope& op) const = 0;
 
     // Empties its tables, and their `_lww` side tables, before a rebuild.
-    virtual std::expected<void, CoreError> reset(store::Transaction& tx) const = 0;
+    virtual std::expected<void, CoreError> reset(WriteContext& ctx) const = 0;
 };
 
 // The operation's payload read as T by the usual reader rule: version 0 has no reader

@@ -2,6 +2,9 @@
 
 #include "vilo-core/local/local_tables.h"
 
+#include "vilo-core/attention/attention_registry.h"
+#include "vilo-core/attention/system_attention.h"
+
 #include <string>
 
 #include "vilo-core/outbound/outbound_queue.h"
@@ -44,6 +47,11 @@ void register_local_component(engine::ComponentRegistry& registry) {
     for (const char* table : {"drafts", "tab_state", "outbound_queue", "sessions"}) {
         registry.add_device_local_table(table);
     }
+    attention::register_count_probe(
+        registry, attention::system_rank::kMessagesFailed, {"outbound_queue"},
+        attention::CountProbe(
+            "SELECT COUNT(*) FROM outbound_queue WHERE kind = 'message' AND status = 'failed'",
+            "att-adm-messages-failed", "vilo://adm/messaging", 1));
 }
 
 }  // namespace vilo::core::local

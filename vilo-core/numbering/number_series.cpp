@@ -120,9 +120,9 @@ std::expected<AllocatedNumber, CoreError> next_document_number(
 }
 
 std::expected<AllocatedNumber, CoreError> allocate_document_number(
-    store::Transaction& tx, std::string_view series_key, const types::DeviceId& device_id,
+    engine::WriteContext& ctx, std::string_view series_key, const types::DeviceId& device_id,
     std::int32_t year, std::uint32_t month, std::uint32_t fy_start_month) {
-    store::Connection& connection = tx.connection();
+    store::Connection& connection = ctx.connection();
     AllocatedNumber allocated = VILO_TRY(
         next_document_number(connection, series_key, device_id, year, month, fy_start_month));
     VILO_TRY(
@@ -130,12 +130,12 @@ std::expected<AllocatedNumber, CoreError> allocate_document_number(
     return allocated;
 }
 
-std::expected<void, CoreError> bump_number_series(store::Transaction& tx,
+std::expected<void, CoreError> bump_number_series(engine::WriteContext& ctx,
                                                   std::string_view series_key,
                                                   const types::DeviceId& device_id,
                                                   std::string_view period_key,
                                                   std::uint64_t sequence) {
-    return raise_series(tx.connection(), series_key, device_id, period_key, sequence);
+    return raise_series(ctx.connection(), series_key, device_id, period_key, sequence);
 }
 
 std::expected<bool, CoreError> reset_rule_locked(store::Connection& connection,

@@ -65,11 +65,11 @@ std::expected<AllocatedNumber, CoreError> next_document_number(
 
 // Takes the next number and moves the series past it, inside the caller's engine write.
 std::expected<AllocatedNumber, CoreError> allocate_document_number(
-    store::Transaction& tx, std::string_view series_key, const types::DeviceId& device_id,
+    engine::WriteContext& ctx, std::string_view series_key, const types::DeviceId& device_id,
     std::int32_t year, std::uint32_t month, std::uint32_t fy_start_month);
 
 // Raises the PC's series in the period to at least `sequence` + 1 (never lowers it).
-std::expected<void, CoreError> bump_number_series(store::Transaction& tx,
+std::expected<void, CoreError> bump_number_series(engine::WriteContext& ctx,
                                                   std::string_view series_key,
                                                   const types::DeviceId& device_id,
                                                   std::string_view period_key,

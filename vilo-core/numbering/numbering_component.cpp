@@ -31,15 +31,15 @@ std::vector<std::string_view> NumberingProjection::kinds() const {
 }
 
 std::expected<engine::ProjectionOutcome, engine::CoreError> NumberingProjection::apply(
-    store::Transaction& tx, const oplog::Envelope& op) const {
+    engine::WriteContext& ctx, const oplog::Envelope& op) const {
     const auto change = VILO_TRY(types::encoding::read_payload<records::NumberFormatSet>(
         records::kNumberFormatSetKind, op.schema_ver, op.payload));
-    VILO_TRY(apply_number_format_set(tx.connection(), change, op.hlc));
+    VILO_TRY(apply_number_format_set(ctx.connection(), change, op.hlc));
     return engine::ProjectionOutcome::applied();
 }
 
-std::expected<void, engine::CoreError> NumberingProjection::reset(store::Transaction& tx) const {
-    VILO_TRY(tx.connection().exec("DELETE FROM numbering_formats;"));
+std::expected<void, engine::CoreError> NumberingProjection::reset(engine::WriteContext& ctx) const {
+    VILO_TRY(ctx.connection().exec("DELETE FROM numbering_formats;"));
     return {};
 }
 
@@ -71,12 +71,12 @@ std::expected<void, engine::CoreError> set_number_format(engine::Engine& engine,
                                                          const records::NumberFormatSet& change) {
     VILO_TRY(engine::engine_write(
         engine, connection, actor.user_id,
-        [&](store::Transaction& tx) -> engine::CommandResult<std::monostate> {
-            if (!VILO_TRY(perm::check_permission(tx.connection(), actor, kCompanyEditPermission))) {
+        [&](engine::WriteContext& ctx) -> engine::CommandResult<std::monostate> {
+            if (!VILO_TRY(perm::check_permission(ctx.connection(), actor, kCompanyEditPermission))) {
                 return std::unexpected(
                     engine::CoreError::forbidden(std::string(kCompanyEditPermission)));
             }
-            VILO_TRY(check_number_format_change(tx.connection(), change));
+            VILO_TRY(check_number_format_change(ctx.connection(), change));
             engine::Drafts drafts;
             drafts.push_back(VILO_TRY(engine::make_draft(kNumberFormatSetOp, change)));
             return std::pair{std::monostate{}, std::move(drafts)};

@@ -29,8 +29,8 @@ class NumberingProjection final : public engine::Projection {
   public:
     std::vector<std::string_view> kinds() const override;
     std::expected<engine::ProjectionOutcome, engine::CoreError> apply(
-        store::Transaction& tx, const oplog::Envelope& op) const override;
-    std::expected<void, engine::CoreError> reset(store::Transaction& tx) const override;
+        engine::WriteContext& ctx, const oplog::Envelope& op) const override;
+    std::expected<void, engine::CoreError> reset(engine::WriteContext& ctx) const override;
 };
 
 // Writes the format for its PC (or business-wide) unless a change with a later or equal

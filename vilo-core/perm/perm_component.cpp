@@ -9,6 +9,7 @@ namespace vilo::core::perm {
 
 void register_perm_component(engine::ComponentRegistry& registry) {
     registry.add_migrations(perm_migrations());
+    registry.add_lww_table("roles_lww");
 }
 
 }  // namespace vilo::core::perm

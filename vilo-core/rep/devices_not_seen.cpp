@@ -2,6 +2,9 @@
 
 #include "vilo-core/rep/devices_not_seen.h"
 
+#include "vilo-core/attention/attention_registry.h"
+#include "vilo-core/attention/system_attention.h"
+
 #include "vilo-core/sys/devices.h"
 #include "vilo-types/try.h"
 
@@ -29,6 +32,16 @@ std::expected<attention::Items, engine::CoreError> DevicesNotSeenSource::collect
                                      1});
     }
     return items;
+}
+
+void register_rep_attention(engine::ComponentRegistry& registry) {
+    attention::register_attention_source(
+        registry, attention::SourceRegistration{
+                      attention::kAreaAdmin, attention::system_rank::kDevicesNotSeen, {"devices"},
+                      [](const attention::SourceContext& context)
+                          -> std::unique_ptr<attention::AttentionSource> {
+                          return std::make_unique<DevicesNotSeenSource>(context.this_device);
+                      }});
 }
 
 }  // namespace vilo::core::rep

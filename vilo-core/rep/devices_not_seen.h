@@ -10,11 +10,15 @@
 #include <string_view>
 
 #include "vilo-core/attention/attention_item.h"
+#include "vilo-core/engine/component_registry.h"
 #include "vilo-types/device_id.h"
 
 namespace vilo::core::rep {
 
 inline constexpr std::int64_t kDeviceUnseenMs = 604'800'000;
+
+// Registers the source below among the system items.
+void register_rep_attention(engine::ComponentRegistry& registry);
 
 class DevicesNotSeenSource final : public attention::AttentionSource {
   public:

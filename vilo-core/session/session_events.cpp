@@ -9,6 +9,7 @@
 #include <string>
 
 #include "vilo-core/adm_users/user_events.h"
+#include "vilo-core/audit/audit_log.h"
 #include "vilo-core/records/id_text.h"
 #include "vilo-core/records/session_payloads.h"
 #include "vilo-core/session/session_schema.h"
@@ -75,12 +76,12 @@ std::vector<std::string_view> SessionProjection::kinds() const {
 }
 
 std::expected<ProjectionOutcome, CoreError> SessionProjection::apply(
-    store::Transaction& tx, const oplog::Envelope& op) const {
+    engine::WriteContext& ctx, const oplog::Envelope& op) const {
     if (op.kind != records::kSessionSignedInKind) {
         return std::unexpected(CoreError::not_found("session projector cannot apply " + op.kind));
     }
     const auto signed_in = VILO_TRY(engine::read_op_payload<SessionSignedIn>(op));
-    store::Connection& c = tx.connection();
+    store::Connection& c = ctx.connection();
     VILO_TRY(
         c.execute("UPDATE users SET last_sign_in_hlc = ?2 WHERE id = ?1 AND "
                   "(last_sign_in_hlc IS NULL OR last_sign_in_hlc < ?2)",
@@ -95,8 +96,8 @@ std::expected<ProjectionOutcome, CoreError> SessionProjection::apply(
     return ProjectionOutcome::applied();
 }
 
-std::expected<void, CoreError> SessionProjection::reset(store::Transaction& tx) const {
-    VILO_TRY(tx.connection().exec("UPDATE users SET last_sign_in_hlc = NULL"));
+std::expected<void, CoreError> SessionProjection::reset(engine::WriteContext& ctx) const {
+    VILO_TRY(ctx.connection().exec("UPDATE users SET last_sign_in_hlc = NULL"));
     return {};
 }
 
@@ -107,6 +108,7 @@ void register_session_component(engine::ComponentRegistry& registry) {
     }
     registry.add_projection(std::make_shared<SessionProjection>());
     registry.add_migrations(session_migrations());
+    audit::register_audit_prefix(registry, audit::AuditChip::SignIns, "sys.session.");
 }
 
 }  // namespace vilo::core::session

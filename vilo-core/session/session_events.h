@@ -49,8 +49,8 @@ class SessionProjection final : public engine::Projection {
   public:
     std::vector<std::string_view> kinds() const override;
     std::expected<engine::ProjectionOutcome, engine::CoreError> apply(
-        store::Transaction& tx, const oplog::Envelope& op) const override;
-    std::expected<void, engine::CoreError> reset(store::Transaction& tx) const override;
+        engine::WriteContext& ctx, const oplog::Envelope& op) const override;
+    std::expected<void, engine::CoreError> reset(engine::WriteContext& ctx) const override;
 };
 
 // The four kinds, the session projection and the "session" migration.

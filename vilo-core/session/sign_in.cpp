@@ -238,8 +238,8 @@ std::expected<SessionRecord, CoreError> sign_in(engine::Engine& engine, store::C
                                                 const SecretAttempt& secret) {
     using Value = std::expected<SessionRecord, CoreError>;
     auto outcome = VILO_TRY(write_then_report<Value>(
-        engine, writer, user, [&](store::Transaction& tx) -> engine::CommandResult<Value> {
-            store::Connection& c = tx.connection();
+        engine, writer, user, [&](engine::WriteContext& ctx) -> engine::CommandResult<Value> {
+            store::Connection& c = ctx.connection();
             const std::int64_t now = engine_now(engine);
             SecretVerdict verdict = VILO_TRY(check_secret(c, user, method, secret, now));
             if (auto refusal = verdict.refusal()) {
@@ -266,8 +266,8 @@ std::expected<perm::OverrideProof, CoreError> verify_approver_pin(engine::Engine
                                                                   const SecretAttempt& pin) {
     using Value = std::expected<perm::OverrideProof, CoreError>;
     auto outcome = VILO_TRY(write_then_report<Value>(
-        engine, writer, approver, [&](store::Transaction& tx) -> engine::CommandResult<Value> {
-            store::Connection& c = tx.connection();
+        engine, writer, approver, [&](engine::WriteContext& ctx) -> engine::CommandResult<Value> {
+            store::Connection& c = ctx.connection();
             const std::int64_t now = engine_now(engine);
             SecretVerdict verdict =
                 VILO_TRY(check_secret(c, approver, SignInMethod::Pin, pin, now));
@@ -288,8 +288,8 @@ std::expected<void, CoreError> close_session(engine::Engine& engine, store::Conn
                                              const types::Id& session, const types::Id& user,
                                              SignOutReason reason, bool end) {
     VILO_TRY(engine::engine_write(
-        engine, writer, user, [&](store::Transaction& tx) -> engine::CommandResult<std::monostate> {
-            store::Connection& c = tx.connection();
+        engine, writer, user, [&](engine::WriteContext& ctx) -> engine::CommandResult<std::monostate> {
+            store::Connection& c = ctx.connection();
             // The sign-out is recorded under `user`, so the session must be theirs.
             VILO_TRY(c.execute("UPDATE sessions SET state = ?2 WHERE id = ?1 AND user_id = ?3",
                                session, end ? "ended" : "locked", user));

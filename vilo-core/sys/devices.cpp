@@ -2,6 +2,10 @@
 
 #include "vilo-core/sys/devices.h"
 
+#include "vilo-core/attention/attention_registry.h"
+#include "vilo-core/attention/system_attention.h"
+#include "vilo-core/audit/audit_log.h"
+
 #include <string>
 
 #include "vilo-core/doc/row_mapper.h"
@@ -79,6 +83,18 @@ std::expected<DeviceRecord, engine::CoreError> device_from_row(const doc::Row& r
 std::vector<store::Migration> sys_migrations() {
     return {store::Migration{std::string(kSysComponent), 1, std::string(kSysV1)},
             store::Migration{std::string(kSysComponent), 2, std::string(kSysV2)}};
+}
+
+void register_sys_component(engine::ComponentRegistry& registry) {
+    registry.add_migrations(sys_migrations());
+    registry.add_lww_table("devices_lww");
+    audit::register_audit_prefix(registry, audit::AuditChip::Devices, "sys.device.");
+    audit::register_audit_prefix(registry, audit::AuditChip::Devices, "adm.device.");
+    attention::register_count_probe(
+        registry, attention::system_rank::kDuplicateDeviceCode, {"devices"},
+        attention::CountProbe("SELECT COUNT(*) FROM (SELECT code FROM devices WHERE status = "
+                              "'active' GROUP BY code HAVING COUNT(*) > 1)",
+                              "att-adm-duplicate-device-code", "vilo://adm/devices", 0));
 }
 
 std::expected<std::optional<DeviceRecord>, engine::CoreError> get_device(

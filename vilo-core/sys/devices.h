@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vilo-core/engine/component_registry.h"
 #include "vilo-core/engine/core_error.h"
 #include "vilo-store/connection.h"
 #include "vilo-store/migrations.h"
@@ -40,6 +41,9 @@ struct DeviceRecord {
 };
 
 std::vector<store::Migration> sys_migrations();
+
+// The migrations, the side table `devices_lww` and the duplicate device code probe.
+void register_sys_component(engine::ComponentRegistry& registry);
 
 // The PC's row, or none. A stored id or clock of the wrong length fails the read.
 std::expected<std::optional<DeviceRecord>, engine::CoreError> get_device(

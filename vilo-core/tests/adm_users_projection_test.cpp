@@ -51,7 +51,8 @@ std::expected<ProjectionOutcome, CoreError> apply(const engine::Projection& proj
                                                   store::Connection& c, const oplog::Envelope& op) {
     auto tx = store::Transaction::begin(c);
     EXPECT_TRUE(tx);
-    auto outcome = projection.apply(*tx, op);
+    auto ctx = engine::testing::test_context(c);
+    auto outcome = projection.apply(ctx, op);
     EXPECT_TRUE(tx->commit());
     return outcome;
 }
@@ -68,7 +69,7 @@ std::string grant_of(store::Connection& c, const types::Id& role, const std::str
 }
 
 TEST(ComponentRegistration, PermUsersRolesAndSessionInTheirPlaces) {
-    const engine::ComponentRegistry registry = engine::build_component_registry();
+    const engine::ComponentRegistry registry = components::build_component_registry();
     std::vector<std::string> steps;
     for (const auto& m : registry.migrations()) {
         steps.push_back(m.component + " " + std::to_string(m.version));
@@ -77,8 +78,8 @@ TEST(ComponentRegistration, PermUsersRolesAndSessionInTheirPlaces) {
         return std::find(steps.begin(), steps.end(), step) - steps.begin();
     };
     ASSERT_GE(steps.size(), 9u);
-    EXPECT_EQ(std::vector<std::string>(steps.begin(), steps.begin() + 7),
-              (std::vector<std::string>{"oplog 1", "oplog 2", "core 1", "perm 1", "perm 2",
+    EXPECT_EQ(std::vector<std::string>(steps.begin(), steps.begin() + 8),
+              (std::vector<std::string>{"oplog 1", "oplog 2", "oplog 3", "core 1", "perm 1", "perm 2",
                                         "perm 3", "perm 4"}));
     EXPECT_LT(at("perm 4"), at("users 1"));
     EXPECT_LT(at("users 1"), at("session 1"));
@@ -209,7 +210,8 @@ TEST(RolesProjection, GrantsMergeOnTheirClock) {
 
     // A rebuild's reset removes custom roles and their grants, and keeps the presets'.
     auto tx = store::Transaction::begin(c);
-    ASSERT_TRUE(projection.reset(*tx));
+    auto ctx = engine::testing::test_context(c);
+    ASSERT_TRUE(projection.reset(ctx));
     ASSERT_TRUE(tx->commit());
     EXPECT_EQ(count(c, "SELECT COUNT(*) FROM roles"), 3);
     EXPECT_EQ(count(c, "SELECT COUNT(*) FROM role_permissions"), 3 * 162);
@@ -238,7 +240,8 @@ TEST(SessionProjection, SignInStampOnlyMovesForward) {
     EXPECT_NE(stamp(), newer);
 
     auto tx = store::Transaction::begin(c);
-    ASSERT_TRUE(projection.reset(*tx));
+    auto ctx = engine::testing::test_context(c);
+    ASSERT_TRUE(projection.reset(ctx));
     ASSERT_TRUE(tx->commit());
     EXPECT_EQ(count(c, "SELECT COUNT(*) FROM users WHERE last_sign_in_hlc IS NULL"), 1);
 }

@@ -1,5 +1,5 @@
 #include "vilo-core/attention/attention_item.h"
-#include "vilo-core/attention/sales_attention.h"
+#include "vilo-core/attention/attention_registry.h"
 #include "vilo-core/attention/system_attention.h"
 
 #include <gtest/gtest.h>
@@ -13,12 +13,13 @@
 #include "vilo-core/adm_users/users_schema.h"
 #include "vilo-core/cus/cus_schema.h"
 #include "vilo-core/doc/doc_schema.h"
-#include "vilo-core/engine/component_registration.h"
+#include "vilo-core/components/components.h"
 #include "vilo-core/engine/remote_apply.h"
 #include "vilo-core/local/local_tables.h"
 #include "vilo-core/perm/perm_schema.h"
 #include "vilo-core/pricing/pricing_schema.h"
 #include "vilo-core/rep/devices_not_seen.h"
+#include "vilo-core/sal/sales_attention.h"
 #include "vilo-core/sal/sal_schema.h"
 #include "vilo-core/sys/devices.h"
 #include "vilo-store/migrations.h"
@@ -27,6 +28,8 @@ namespace vilo::core::attention {
 namespace {
 
 using engine::testing::make_pc;
+using engine::testing::program_registry;
+using sal::sales_document_route;
 using engine::testing::TestPc;
 using engine::testing::tid;
 
@@ -98,14 +101,42 @@ struct AttentionDb : ::testing::Test {
     TestPc pc = make_pc(1, 1000);
 };
 
+// The program's sources of one area that `pc`'s database has the tables of, in list order.
+Sources sources_of_area(TestPc& pc, std::string_view area) {
+    auto all = attention_sources(program_registry(), pc.connection, pc.engine->device_id());
+    EXPECT_TRUE(all) << all.error().message();
+    Sources out;
+    if (!all) {
+        return {};
+    }
+    for (auto& source : *all) {
+        if (source->area() == area) {
+            out.push_back(std::move(source));
+        }
+    }
+    return out;
+}
+
 const AttentionSource& sales_source(const Sources& sources, std::size_t index) {
     return *sources.at(index);
+}
+
+// The program's count probe with `key`.
+CountProbe probe_with_key(TestPc& pc, std::string_view key) {
+    for (const auto& source : sources_of_area(pc, kAreaAdmin)) {
+        if (const auto* probe = dynamic_cast<const CountProbe*>(source.get());
+            probe != nullptr && probe->key() == key) {
+            return *probe;
+        }
+    }
+    ADD_FAILURE() << "no probe " << key;
+    return CountProbe("SELECT 0", key, "", 0);
 }
 
 // Collects every source of the list built against `pc`'s database and returns the list's shape:
 // the area of each source, with the key of each count probe.
 std::vector<std::string> collect_all(TestPc& pc) {
-    auto sources = attention_sources(pc.connection, pc.engine->device_id());
+    auto sources = attention_sources(program_registry(), pc.connection, pc.engine->device_id());
     std::vector<std::string> shape;
     if (!sources) {
         ADD_FAILURE() << sources.error().message();
@@ -132,6 +163,7 @@ const std::vector<std::string> kSystemShape = {
     "adm:att-adm-duplicate-username",
     "adm:att-adm-duplicate-device-code",
     "adm:att-adm-messages-failed",
+    "adm:att-sys-replay-failed",
     "adm",
 };
 
@@ -153,7 +185,7 @@ TEST_F(AttentionDb, EverySourceRunsInListOrder) {
 TEST(AttentionSchema, TheProgramsSchemaCollectsWithoutError) {
     auto pc = make_pc(
         1, 1000,
-        std::make_shared<const engine::ComponentRegistry>(engine::build_component_registry()));
+        std::make_shared<const engine::ComponentRegistry>(components::build_component_registry()));
     const auto shape = collect_all(pc);
     ASSERT_GE(shape.size(), kSystemShape.size());
     EXPECT_EQ(std::vector<std::string>(shape.begin(), shape.begin() + kSystemShape.size()),
@@ -161,8 +193,16 @@ TEST(AttentionSchema, TheProgramsSchemaCollectsWithoutError) {
 }
 
 TEST_F(AttentionDb, SystemProbesCountWhatTheySay) {
-    auto probe = [&](std::size_t i) { return collect(system_count_probes().at(i)); };
-    for (std::size_t i = 0; i < 7; ++i) {
+    const char* const keys[] = {"att-sys-fork",
+                                "att-sys-parked",
+                                "att-adm-inactive-role",
+                                "att-adm-permission-mismatch",
+                                "att-adm-duplicate-username",
+                                "att-adm-duplicate-device-code",
+                                "att-adm-messages-failed",
+                                "att-sys-replay-failed"};
+    auto probe = [&](std::size_t i) { return collect(probe_with_key(pc, keys[i])); };
+    for (std::size_t i = 0; i < std::size(keys); ++i) {
         EXPECT_TRUE(probe(i).empty()) << i;  // an empty database counts 0 everywhere
     }
 
@@ -225,7 +265,7 @@ TEST_F(AttentionDb, ParkedOperationsAndUnseenPcs) {
     ASSERT_TRUE(future);
     const auto ops = other.write({std::move(*future)});
     ASSERT_TRUE(engine::apply_remote_ops(*pc.engine, pc.connection, ops));
-    auto parked = collect(system_count_probes().at(1));
+    auto parked = collect(probe_with_key(pc, "att-sys-parked"));
     ASSERT_EQ(parked.size(), 1u);
     EXPECT_EQ(parked[0].count, 1u);
 
@@ -263,7 +303,7 @@ TEST_F(AttentionDb, NoOwnerWarning) {
 }
 
 TEST_F(AttentionDb, SalesCountChecksAndTheirBoundaries) {
-    const auto sources = sales_attention_sources(schema());
+    const auto sources = sources_of_area(pc, kAreaSales);
     ASSERT_EQ(sources.size(), 9u);
     const auto& overdue = sales_source(sources, 0);
     const auto& expiring = sales_source(sources, 2);
@@ -334,7 +374,7 @@ TEST_F(AttentionDb, SalesCountChecksAndTheirBoundaries) {
 }
 
 TEST_F(AttentionDb, SalesListChecksNameTheDocuments) {
-    const auto sources = sales_attention_sources(schema());
+    const auto sources = sources_of_area(pc, kAreaSales);
     const auto& conflicts = sales_source(sources, 1);
     const auto& revisions = sales_source(sources, 5);
     const auto& overwritten = sales_source(sources, 7);
@@ -431,7 +471,7 @@ TEST_F(AttentionDb, AListRowWithABadIdFailsItsCheck) {
         "device_id, version_hlc) VALUES (x'0102', 'quotation', 'Q', 'draft', 0, 0, 'LKR', "
         "zeroblob(32), zeroblob(44))");
     run("INSERT INTO quotation_revision_conflicts VALUES (x'0102', x'01')");
-    const auto sources = sales_attention_sources(schema());
+    const auto sources = sources_of_area(pc, kAreaSales);
     auto items = sources.at(5)->collect(pc.connection, kNow);
     ASSERT_FALSE(items);
     EXPECT_EQ(items.error(), CoreError(types::ValueError::invalid_id("2 bytes")));

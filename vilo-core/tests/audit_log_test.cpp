@@ -2,6 +2,8 @@
 
 #include "vilo-core/audit/audit_log.h"
 
+#include "vilo-core/engine/audit_row.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -10,7 +12,10 @@
 namespace vilo::core::audit {
 namespace {
 
+using engine::audit_entity;
 using engine::CoreError;
+using engine::redact_secret_fields;
+using engine::write_audit_row;
 using engine::testing::count;
 using engine::testing::make_pc;
 using engine::testing::note;
@@ -23,20 +28,44 @@ TEST(AuditLog, SecretValuesAreMaskedWhereverTheyAre) {
         "user_id": "01J0",
         "pin_hash": "$argon2id$v=19$...",
         "pin_must_change": true,
-        "shipping": "by road",
+        "shipping_address": "by road",
         "meta": {"manifest_sig": "abcd", "design": {"nested": 1}, "note": "kept"},
         "lines": [{"secret_word": 1, "qty": 2}, {"qty": 3}],
         "password": null,
         "Password": "case matters",
         "ciphertext_b64": ["x"],
+        "device_seed": "0011",
+        "token": "t",
+        "api_token_id": 7,
         "plain": 5
     })");
     redact_secret_fields(tree);
     EXPECT_EQ(tree.dump(),
-              R"({"user_id":"01J0","pin_hash":"***","pin_must_change":"***","shipping":"***",)"
-              R"("meta":{"manifest_sig":"***","design":"***","note":"kept"},)"
+              R"({"user_id":"01J0","pin_hash":"***","pin_must_change":"***",)"
+              R"("shipping_address":"by road",)"
+              R"("meta":{"manifest_sig":"***","design":{"nested":1},"note":"kept"},)"
               R"("lines":[{"secret_word":"***","qty":2},{"qty":3}],"password":"***",)"
-              R"("Password":"case matters","ciphertext_b64":"***","plain":5})");
+              R"("Password":"case matters","ciphertext_b64":"***","device_seed":"***",)"
+              R"("token":"***","api_token_id":"***","plain":5})");
+}
+
+// A secret word counts only as a whole word of the key; a word that merely contains one
+// ("shipping" holds "pin", "design" holds "sig") is shown.
+TEST(AuditLog, SecretKeysAreJudgedByWholeWords) {
+    struct Case {
+        const char* key;
+        bool secret;
+    };
+    const Case cases[] = {
+        {"pin", true},          {"pin_hash", true},    {"new_pin", true},
+        {"manifest_sig", true}, {"root_seed", true},   {"session_token", true},
+        {"shipping", false},    {"spinner", false},    {"design", false},
+        {"signature", false},   {"hashtag", false},    {"seeds", false},
+        {"", false},            {"_pin_", true},       {"tokenised_at", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(engine::is_secret_key(c.key), c.secret) << c.key;
+    }
 }
 
 TEST(AuditLog, EntityIsTheFirstIdField) {
@@ -115,13 +144,13 @@ class AuditReader : public ::testing::Test {
     }
 
     std::vector<std::uint64_t> seqs(const AuditFilter& filter) {
-        auto rows = page_audit_log(pc_.connection, filter);
+        auto rows = page_audit_log(pc_.connection, pc_.engine->registry(), filter);
         EXPECT_TRUE(rows) << rows.error().message();
         std::vector<std::uint64_t> out;
         for (const AuditRow& row : rows.value_or(std::vector<AuditRow>{})) {
             out.push_back(row.seq);
         }
-        auto total = count_audit_rows(pc_.connection, filter);
+        auto total = count_audit_rows(pc_.connection, pc_.engine->registry(), filter);
         EXPECT_TRUE(total);
         if (filter.offset == 0 && filter.limit >= 100) {
             EXPECT_EQ(total.value_or(0), out.size());
@@ -131,7 +160,20 @@ class AuditReader : public ::testing::Test {
 
     static inline const types::DeviceId kDevA = types::DeviceId(types::DeviceId::Bytes{0x0A});
     static inline const types::DeviceId kDevB = types::DeviceId(types::DeviceId::Bytes{0x0B});
-    engine::testing::TestPc pc_ = make_pc(1, 1000);
+    // The chips' actions, as the areas that own these kinds register them.
+    static std::shared_ptr<const engine::ComponentRegistry> chip_registry() {
+        return engine::testing::test_registry_with([](engine::ComponentRegistry& r) {
+            register_audit_actions(r, AuditChip::Voids, {"pos.line.voided", "pos.bill.cancelled"});
+            register_audit_actions(r, AuditChip::PriceChanges, {"inv.price_change.applied"});
+            register_audit_prefix(r, AuditChip::PriceChanges, "sal.price_list.");
+            register_audit_prefix(r, AuditChip::SignIns, "sys.session.");
+            register_audit_prefix(r, AuditChip::Devices, "sys.device.");
+            register_audit_prefix(r, AuditChip::Devices, "adm.device.");
+            register_audit_prefix(r, AuditChip::Backups, "adm.backup.");
+            register_audit_prefix(r, AuditChip::Backups, "adm.restore.");
+        });
+    }
+    engine::testing::TestPc pc_ = make_pc(1, 1000, chip_registry());
 };
 
 TEST_F(AuditReader, FiltersAndPages) {
@@ -180,8 +222,11 @@ TEST_F(AuditReader, FiltersAndPages) {
          }),
          {3, 2}},
         {"search in details and entity", f([](AuditFilter& x) { x.search = "user:"; }), {7}},
-        {"search wildcards act as typed", f([](AuditFilter& x) { x.search = "a_b"; }), {12}},
-        {"search percent is a wildcard", f([](AuditFilter& x) { x.search = "5%}"; }), {10, 1}},
+        {"search underscore matches itself", f([](AuditFilter& x) { x.search = "a_b"; }), {12}},
+        // As wildcards these would match "tot" of row 1 and "5:...}" of rows 10 and 1.
+        {"search underscore is no wildcard", f([](AuditFilter& x) { x.search = "t_t"; }), {}},
+        {"search percent matches itself", f([](AuditFilter& x) { x.search = "0%\""; }), {10}},
+        {"search percent is no wildcard", f([](AuditFilter& x) { x.search = "5%}"; }), {}},
         {"combined",
          f([](AuditFilter& x) {
              x.user = tid(1);
@@ -195,7 +240,7 @@ TEST_F(AuditReader, FiltersAndPages) {
     }
     AuditFilter filter;
     filter.limit = 1;
-    auto total = count_audit_rows(pc_.connection, filter);
+    auto total = count_audit_rows(pc_.connection, pc_.engine->registry(), filter);
     ASSERT_TRUE(total);
     EXPECT_EQ(*total, 12u);
 }
@@ -204,7 +249,7 @@ TEST_F(AuditReader, RowsReadBackWholeAndBadIdsAreRefused) {
     AuditFilter filter;
     filter.limit = 1;
     filter.offset = 11;
-    auto rows = page_audit_log(pc_.connection, filter);
+    auto rows = page_audit_log(pc_.connection, pc_.engine->registry(), filter);
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->size(), 1u);
     const AuditRow& row = rows->front();
@@ -218,7 +263,7 @@ TEST_F(AuditReader, RowsReadBackWholeAndBadIdsAreRefused) {
 
     ASSERT_TRUE(pc_.connection.execute("UPDATE audit_log SET device_id = x'0102' WHERE seq = 12"));
     filter.offset = 0;
-    auto bad = page_audit_log(pc_.connection, filter);
+    auto bad = page_audit_log(pc_.connection, pc_.engine->registry(), filter);
     ASSERT_FALSE(bad);
     EXPECT_EQ(bad.error(), CoreError(types::ValueError::invalid_id("device id of 2 bytes")));
 }

@@ -10,7 +10,7 @@
 #include "vilo-core/doc/document_links.h"
 #include "vilo-core/doc/document_projection.h"
 #include "vilo-core/doc/line_map.h"
-#include "vilo-core/pur/po_converted.h"
+#include "vilo-core/records/po_converted.h"
 #include "vilo-oplog/envelope.h"
 #include "vilo-types/encoding/record.h"
 
@@ -112,12 +112,12 @@ TEST(DocLinks, LineMapTextIsCompactJsonInFieldOrder) {
 oplog::Envelope po_converted_op(std::vector<LineMapEntry> map, std::uint64_t clock,
                                 std::uint16_t schema_ver = 1) {
     oplog::Envelope op;
-    op.kind = std::string(pur::kPoConvertedKind);
+    op.kind = std::string(records::kPoConvertedKind);
     op.schema_ver = schema_ver;
     op.hlc = hlc_at(clock, 0, 2);
     op.device_id = testing::device_of(2);
     op.payload =
-        types::encoding::encode_payload(pur::PoConverted{id_of(1), id_of(2), std::move(map)})
+        types::encoding::encode_payload(records::PoConverted{id_of(1), id_of(2), std::move(map)})
             .value();
     return op;
 }
@@ -208,7 +208,8 @@ TEST(DocLinks, ConversionProjectionResetEmptiesProgress) {
     EXPECT_EQ(projection.kinds(), (std::vector<std::string_view>{"pur.po.converted"}));
     auto tx = store::Transaction::begin(c);
     ASSERT_TRUE(tx);
-    ASSERT_TRUE(projection.reset(*tx));
+    auto ctx = engine::testing::test_context(c);
+    ASSERT_TRUE(projection.reset(ctx));
     ASSERT_TRUE(tx->commit());
     EXPECT_EQ(count_of(c, "SELECT COUNT(*) FROM po_line_progress"), 0);
 }

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "vilo-core/adm_company/local_settings.h"
+#include "vilo-core/engine/local_settings.h"
 #include "vilo-core/tests/engine_test_support.h"
 
 namespace vilo::core::engine {
@@ -20,16 +20,16 @@ TestPc guarded_pc(std::uint64_t now) {
 }
 
 void set_setting(TestPc& pc, const char* key, std::uint64_t value) {
-    ASSERT_TRUE(adm_company::write_local_setting(pc.connection, key, value));
+    ASSERT_TRUE(engine::write_local_setting(pc.connection, key, value));
 }
 
 std::optional<std::uint64_t> heartbeat(TestPc& pc) {
-    return adm_company::read_local_setting<std::uint64_t>(pc.connection, "time.heartbeat")
+    return engine::read_local_setting<std::uint64_t>(pc.connection, "time.heartbeat")
         .value_or(std::nullopt);
 }
 
 std::optional<bool> backdated_flag(TestPc& pc) {
-    return adm_company::read_local_setting<bool>(pc.connection, "time.backdated")
+    return engine::read_local_setting<bool>(pc.connection, "time.backdated")
         .value_or(std::nullopt);
 }
 

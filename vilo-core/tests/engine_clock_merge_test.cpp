@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "vilo-core/adm_company/local_settings.h"
+#include "vilo-core/engine/local_settings.h"
 #include "vilo-core/engine/remote_apply.h"
 #include "vilo-core/tests/engine_test_support.h"
 
@@ -62,7 +62,7 @@ TEST(ClockMerge, ReceiveRule) {
 }
 
 std::optional<std::uint64_t> max_remote_wall(store::Connection& c) {
-    auto value = adm_company::read_local_setting<std::uint64_t>(c, "time.max_remote_wall");
+    auto value = engine::read_local_setting<std::uint64_t>(c, "time.max_remote_wall");
     EXPECT_TRUE(value);
     return value ? *value : std::nullopt;
 }

@@ -52,7 +52,7 @@ std::vector<oplog::Envelope> write(Node& node, std::vector<OpDraft> drafts) {
             .write([engine = node.engine, drafts = std::move(drafts)](store::Connection& c) mutable
                    -> std::expected<std::vector<oplog::Envelope>, CoreError> {
                 auto done = engine_write(*engine, c, std::nullopt,
-                                         [&](store::Transaction&) -> CommandResult<std::monostate> {
+                                         [&](WriteContext&) -> CommandResult<std::monostate> {
                                              return std::pair{std::monostate{}, std::move(drafts)};
                                          });
                 if (!done) {

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <memory>
 
+#include "vilo-core/engine/apply_op.h"
 #include "vilo-core/engine/engine_startup.h"
 #include "vilo-core/engine/projection.h"
 #include "vilo-core/engine/remote_apply.h"
@@ -29,14 +30,14 @@ std::atomic<int>& fault_code() {
 class FaultyProjection : public Projection {
   public:
     std::vector<std::string_view> kinds() const override { return {kFaulty.kind}; }
-    std::expected<ProjectionOutcome, CoreError> apply(store::Transaction&,
+    std::expected<ProjectionOutcome, CoreError> apply(WriteContext&,
                                                       const oplog::Envelope&) const override {
         if (const int code = fault_code(); code != 0) {
             return std::unexpected(CoreError(store::SqliteError{code, "injected"}));
         }
         return ProjectionOutcome::applied();
     }
-    std::expected<void, CoreError> reset(store::Transaction&) const override { return {}; }
+    std::expected<void, CoreError> reset(WriteContext&) const override { return {}; }
 };
 
 std::shared_ptr<const ComponentRegistry> faulty_registry() {
@@ -116,9 +117,11 @@ TEST_F(DatabaseFault, RebuildFailsWholeOnADatabaseFaultAndKeepsOwnOperationsAppl
             EXPECT_EQ(count(pc.connection, "SELECT COUNT(*) FROM engine_flags"), 1);
             EXPECT_EQ(notes(pc.connection).size(), 1u);
         } else {
+            // An ordinary failure is no reason to lose a committed operation: it is kept for
+            // the next rebuild.
             ASSERT_TRUE(rebuilt) << rebuilt.error().message();
             EXPECT_EQ(rows_of(pc.connection, "SELECT seq, status FROM oplog ORDER BY seq"),
-                      (std::vector<std::string>{"1|applied", "2|rejected"}));
+                      (std::vector<std::string>{"1|applied", "2|replay_failed"}));
             EXPECT_EQ(count(pc.connection, "SELECT COUNT(*) FROM engine_flags"), 0);
         }
     }

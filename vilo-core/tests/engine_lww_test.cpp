@@ -34,8 +34,9 @@ TEST(Lww, LaterClockWinsPerFieldAndAnEqualClockLoses) {
         {"price", Hlc{5, 0, kB}, true},  // same wall and counter: B's device bytes order after A's
         {"price", Hlc{5, 0, kA}, false},
     };
+    auto ctx = pc.context();
     for (const Step& step : steps) {
-        auto accepted = lww_accept(c, "items_lww", item, step.field, step.hlc);
+        auto accepted = lww_accept(ctx, "items_lww", item, step.field, step.hlc);
         ASSERT_TRUE(accepted) << accepted.error().message();
         EXPECT_EQ(*accepted, step.wins) << step.field << " " << step.hlc.wall_ms;
     }
@@ -45,13 +46,18 @@ TEST(Lww, LaterClockWinsPerFieldAndAnEqualClockLoses) {
                                   "price|" + types::hex_encode(types::encode_hlc(Hlc{5, 0, kB}))}));
 }
 
-TEST(Lww, OnlyTheFixedSideTablesAreAccepted) {
+TEST(Lww, OnlyRegisteredSideTablesAreAccepted) {
     testing::TestPc pc = testing::make_pc(1, 1000);
-    auto refused = lww_accept(pc.connection, "items_lww; DROP TABLE test_items; --",
-                              testing::tid(1), "name", Hlc{1, 0, kA});
-    ASSERT_FALSE(refused);
-    EXPECT_TRUE(refused.error().is<CoreError::Validation>());
-    EXPECT_EQ(testing::count(pc.connection, "SELECT COUNT(*) FROM test_items"), 0);
+    auto ctx = pc.context();
+    // A name that is no registered side table, whatever it holds, never reaches SQL.
+    for (const char* table : {"items_lww; DROP TABLE test_items; --", "roles_lww"}) {
+        auto refused = lww_accept(ctx, table, testing::tid(1), "name", Hlc{1, 0, kA});
+        ASSERT_FALSE(refused) << table;
+        EXPECT_TRUE(refused.error().is<CoreError::Validation>());
+    }
+    EXPECT_EQ(testing::count(pc.connection, "SELECT COUNT(*) FROM sqlite_master WHERE name = "
+                                            "'test_items'"),
+              1);
 }
 
 }  // namespace

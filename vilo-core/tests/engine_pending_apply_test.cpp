@@ -1,6 +1,6 @@
 // Operations that wait for an entity, and their replay when it is created.
 
-#include "vilo-core/engine/apply_dispatch.h"
+#include "vilo-core/engine/apply_op.h"
 
 #include <gtest/gtest.h>
 
@@ -100,15 +100,16 @@ TEST(PendingApply, ParkingTwiceKeepsOneRowAndAMissingOperationIsSkipped) {
     const auto op = a.write({note(tid(1), "n")}).at(0);
     auto tx = store::Transaction::begin(a.connection, store::TransactionKind::Immediate);
     ASSERT_TRUE(tx);
-    ASSERT_TRUE(park_on_entity(*tx, "perm:x.y", op));
-    ASSERT_TRUE(park_on_entity(*tx, "perm:x.y", op));
+    auto ctx = a.context();
+    ASSERT_TRUE(park_on_entity(ctx, "perm:x.y", op));
+    ASSERT_TRUE(park_on_entity(ctx, "perm:x.y", op));
     EXPECT_EQ(count(a.connection, "SELECT COUNT(*) FROM pending_apply"), 1);
 
     // A row pointing to an operation the log does not hold is released without error.
     oplog::Envelope missing = op;
     missing.seq = 42;
-    ASSERT_TRUE(park_on_entity(*tx, "perm:x.y", missing));
-    auto released = release_entity(*a.engine, *tx, "perm:x.y");
+    ASSERT_TRUE(park_on_entity(ctx, "perm:x.y", missing));
+    auto released = release_entity(ctx, "perm:x.y", ApplyPolicy{});
     ASSERT_TRUE(released) << released.error().message();
     EXPECT_EQ(count(a.connection, "SELECT COUNT(*) FROM pending_apply"), 0);
     ASSERT_TRUE(tx->commit());

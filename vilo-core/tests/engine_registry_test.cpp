@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "vilo-core/engine/component_registration.h"
+#include "vilo-core/components/components.h"
+#include "vilo-core/engine/rebuild.h"
 #include "vilo-core/engine/engine_startup.h"
 #include "vilo-core/tests/engine_test_support.h"
 
@@ -26,11 +27,11 @@ class NamedProjection final : public Projection {
                     std::vector<std::string>& resets)
         : name_(std::move(name)), kinds_(std::move(kinds)), resets_(resets) {}
     std::vector<std::string_view> kinds() const override { return kinds_; }
-    std::expected<ProjectionOutcome, CoreError> apply(store::Transaction&,
+    std::expected<ProjectionOutcome, CoreError> apply(WriteContext&,
                                                       const oplog::Envelope&) const override {
         return ProjectionOutcome::applied();
     }
-    std::expected<void, CoreError> reset(store::Transaction&) const override {
+    std::expected<void, CoreError> reset(WriteContext&) const override {
         resets_.push_back(name_);
         return {};
     }
@@ -43,7 +44,8 @@ class NamedProjection final : public Projection {
 
 TEST(ComponentRegistry, ANewRegistryHoldsOnlyTheEngineItself) {
     const ComponentRegistry registry;
-    EXPECT_EQ(steps(registry), (std::vector<std::string>{"oplog 1", "oplog 2", "core 1"}));
+    EXPECT_EQ(steps(registry),
+              (std::vector<std::string>{"oplog 1", "oplog 2", "oplog 3", "core 1"}));
     EXPECT_EQ(registry.device_local_tables(), (std::vector<std::string>{"local_settings"}));
     EXPECT_TRUE(registry.projections().empty());
     EXPECT_FALSE(registry.admission_hook());
@@ -53,11 +55,11 @@ TEST(ComponentRegistry, ANewRegistryHoldsOnlyTheEngineItself) {
 }
 
 TEST(ComponentRegistry, TheProgramRegistryEndsWithTheSyncTables) {
-    const ComponentRegistry registry = register_sync_component();
+    const ComponentRegistry registry = components::register_sync_component();
     const auto list = steps(registry);
-    ASSERT_GE(list.size(), 5u);
-    EXPECT_EQ(std::vector<std::string>(list.begin(), list.begin() + 3),
-              (std::vector<std::string>{"oplog 1", "oplog 2", "core 1"}));
+    ASSERT_GE(list.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(list.begin(), list.begin() + 4),
+              (std::vector<std::string>{"oplog 1", "oplog 2", "oplog 3", "core 1"}));
     EXPECT_EQ(std::vector<std::string>(list.end() - 2, list.end()),
               (std::vector<std::string>{"sync 1", "sync 2"}));
     EXPECT_EQ(registry.device_local_tables().front(), "local_settings");
@@ -76,25 +78,18 @@ TEST(ComponentRegistry, TheProgramRegistryEndsWithTheSyncTables) {
     EXPECT_EQ(testing::count(*connection, "SELECT COUNT(*) FROM sync_manual_peers"), 0);
 }
 
-TEST(ComponentRegistry, LaterRegistrationsWinLookupsButEveryProjectionIsReset) {
+TEST(ComponentRegistry, EveryProjectionIsResetInRegistrationOrder) {
     std::vector<std::string> resets;
     ComponentRegistry registry;
     auto first = std::make_shared<NamedProjection>(
         "first", std::vector<std::string_view>{"a.kind", "b.kind"}, resets);
-    auto second = std::make_shared<NamedProjection>(
-        "second", std::vector<std::string_view>{"b.kind"}, resets);
+    auto second =
+        std::make_shared<NamedProjection>("second", std::vector<std::string_view>{}, resets);
     registry.add_projection(first);
     registry.add_projection(second);
     EXPECT_EQ(registry.projection_for("a.kind"), first.get());
-    EXPECT_EQ(registry.projection_for("b.kind"), second.get());
+    EXPECT_EQ(registry.projection_for("b.kind"), first.get());
     EXPECT_EQ(registry.projection_for("c.kind"), nullptr);
-
-    static const OpKind kOld{std::nullopt, "a.kind", 1, true, nullptr};
-    static const OpKind kNew{"perm.key", "a.kind", 2, false, nullptr};
-    registry.register_op_kind(kOld);
-    registry.register_op_kind(kNew);
-    ASSERT_NE(registry.op_kind("a.kind"), nullptr);
-    EXPECT_EQ(registry.op_kind("a.kind")->schema_ver, 2);
 
     registry.add_migration(store::Migration{"x", 1, std::string("CREATE TABLE x (a);")});
     auto shared = std::make_shared<const ComponentRegistry>(std::move(registry));
@@ -106,20 +101,68 @@ TEST(ComponentRegistry, LaterRegistrationsWinLookupsButEveryProjectionIsReset) {
     EXPECT_EQ(resets, (std::vector<std::string>{"first", "second"}));
 }
 
+// A registration made twice is a programming error: the program stops at start-up instead
+// of quietly keeping one of the two.
+TEST(ComponentRegistryDeathTest, RepeatedRegistrationsStopTheProgram) {
+    static const OpKind kOnce{std::nullopt, "a.kind", 1, true, nullptr};
+    std::vector<std::string> resets;
+    const std::vector<std::pair<std::string, std::function<void(ComponentRegistry&)>>> cases = {
+        {"kind", [](ComponentRegistry& r) { r.register_op_kind(kOnce); }},
+        {"projection kind",
+         [&](ComponentRegistry& r) {
+             r.add_projection(std::make_shared<NamedProjection>(
+                 "p", std::vector<std::string_view>{"a.kind"}, resets));
+         }},
+        {"migration step",
+         [](ComponentRegistry& r) { r.add_migration(store::Migration{"x", 1, std::string()}); }},
+        {"side table", [](ComponentRegistry& r) { r.add_lww_table("items_lww"); }},
+        {"device-local table", [](ComponentRegistry& r) { r.add_device_local_table("drafts"); }},
+        {"admission hook",
+         [](ComponentRegistry& r) {
+             r.set_admission_hook([](WriteContext&, const oplog::Envelope&)
+                                      -> std::expected<Admission, CoreError> {
+                 return Admission::Apply;
+             });
+         }},
+    };
+    for (const auto& [what, add] : cases) {
+        ComponentRegistry registry;
+        add(registry);
+        EXPECT_DEATH(add(registry), "component registry") << what;
+    }
+    // A side table name that is not one.
+    ComponentRegistry registry;
+    EXPECT_DEATH(registry.add_lww_table("items; DROP TABLE x"), "not a side table name");
+    EXPECT_DEATH(registry.add_lww_table("items"), "not a side table name");
+}
+
+TEST(ComponentRegistry, ExtensionsAreOnePerTypeAndAbsentUntilUsed) {
+    struct Names {
+        std::vector<std::string> names;
+    };
+    ComponentRegistry registry;
+    EXPECT_EQ(registry.find_extension<Names>(), nullptr);
+    registry.extension<Names>().names.push_back("a");
+    registry.extension<Names>().names.push_back("b");
+    const ComponentRegistry& frozen = registry;
+    ASSERT_NE(frozen.find_extension<Names>(), nullptr);
+    EXPECT_EQ(frozen.find_extension<Names>()->names, (std::vector<std::string>{"a", "b"}));
+}
+
 TEST(ComponentRegistry, HooksRunInRegistrationOrder) {
     std::vector<std::string> calls;
     auto registry = testing::test_registry_with([&](ComponentRegistry& r) {
-        r.add_derive_hook([&](store::Transaction&) -> std::expected<void, CoreError> {
+        r.add_derive_hook([&](WriteContext&) -> std::expected<void, CoreError> {
             calls.push_back("journal");
             return {};
         });
-        r.add_derive_hook([&](store::Transaction&) -> std::expected<void, CoreError> {
+        r.add_derive_hook([&](WriteContext&) -> std::expected<void, CoreError> {
             calls.push_back("summaries");
             return {};
         });
         r.add_commit_check(
-            [&](store::Transaction&,
-                const std::optional<types::Id>& actor) -> std::expected<void, CoreError> {
+            [&](WriteContext& ctx) -> std::expected<void, CoreError> {
+                const auto& actor = ctx.actor();
                 calls.push_back("check " + (actor ? actor->text() : std::string("none")));
                 return {};
             });

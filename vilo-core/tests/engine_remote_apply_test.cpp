@@ -2,11 +2,14 @@
 
 #include "vilo-core/engine/remote_apply.h"
 
+#include "vilo-core/engine/apply_op.h"
+#include "vilo-core/engine/engine_startup.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "vilo-core/adm_company/local_settings.h"
+#include "vilo-core/engine/local_settings.h"
 #include "vilo-core/engine/engine_startup.h"
 #include "vilo-core/tests/engine_test_support.h"
 #include "vilo-oplog/oplog_store.h"
@@ -69,10 +72,7 @@ TEST_F(RemoteApply, EnvelopesThatFailVerificationAreCountedAndNotStored) {
 }
 
 TEST_F(RemoteApply, UnknownKindsAndNewerLayoutsAreParkedUntilTheProgramKnowsThem) {
-    auto newer = test_registry_with([](ComponentRegistry& r) {
-        r.register_op_kind(kFutureKind);
-        r.register_op_kind(kNoteLoggedV2);
-    });
+    auto newer = test_registry_newer();
     TestPc a = make_pc(1, 1000, newer);
     TestPc b = make_pc(2, 1000);
     auto future = make_draft(kFutureKind, TestNote{tid(1), "f", ""});
@@ -185,7 +185,7 @@ TEST_F(RemoteApply, FatalErrorsAreTheListedDatabaseFailures) {
 TEST_F(RemoteApply, AdmissionVerdictParkedOnArrivalAppliedInALaterRetry) {
     auto admitting = test_registry_with([](ComponentRegistry& r) {
         r.set_admission_hook(
-            [](store::Transaction&, const oplog::Envelope&) -> std::expected<Admission, CoreError> {
+            [](WriteContext&, const oplog::Envelope&) -> std::expected<Admission, CoreError> {
                 switch (switches().admission.load()) {
                     case 1:
                         return Admission::Park;
@@ -219,7 +219,7 @@ TEST_F(RemoteApply, AdmissionVerdictParkedOnArrivalAppliedInALaterRetry) {
 
 TEST_F(RemoteApply, RemoteValidatorRefusalUndoesTheApply) {
     auto checking = test_registry_with([](ComponentRegistry& r) {
-        r.add_remote_validator([](store::Transaction&, const oplog::Envelope& op,
+        r.add_remote_validator([](WriteContext&, const oplog::Envelope& op,
                                   const OpKind& kind) -> std::expected<void, CoreError> {
             if (kind.permission && op.actor_user_id != tid(100)) {
                 return std::unexpected(CoreError::forbidden(std::string(*kind.permission)));
@@ -248,7 +248,7 @@ TEST_F(RemoteApply, ReceivedClockMovesTheLocalClockAndTheRemoteWallSetting) {
     EXPECT_EQ(b.engine->clock_state().wall_ms, 50'000u);
     EXPECT_EQ(b.engine->clock_state().counter, 2u);
     auto wall =
-        adm_company::read_local_setting<std::uint64_t>(b.connection, "time.max_remote_wall");
+        engine::read_local_setting<std::uint64_t>(b.connection, "time.max_remote_wall");
     ASSERT_TRUE(wall);
     EXPECT_EQ(*wall, std::optional<std::uint64_t>(50'000));
 
@@ -270,14 +270,14 @@ TEST_F(RemoteApply, RemoteWallSettingKeepsOnlyTheOperationsThatWereKept) {
     // operation's savepoint.
     EXPECT_EQ(b.engine->clock_state().wall_ms, 9'000u);
     auto wall =
-        adm_company::read_local_setting<std::uint64_t>(b.connection, "time.max_remote_wall");
+        engine::read_local_setting<std::uint64_t>(b.connection, "time.max_remote_wall");
     ASSERT_TRUE(wall);
     EXPECT_EQ(*wall, std::optional<std::uint64_t>(5'000));
 
     // A later batch with an earlier wall time leaves the greatest one kept.
     TestPc c = make_pc(3, 2'000);
     EXPECT_EQ(b.receive(c.write({note(tid(2), "older")})), counts(1, 0, 0, 0, 0));
-    wall = adm_company::read_local_setting<std::uint64_t>(b.connection, "time.max_remote_wall");
+    wall = engine::read_local_setting<std::uint64_t>(b.connection, "time.max_remote_wall");
     ASSERT_TRUE(wall);
     EXPECT_EQ(*wall, std::optional<std::uint64_t>(5'000));
 }

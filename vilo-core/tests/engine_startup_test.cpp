@@ -24,14 +24,14 @@ TEST_F(EngineStartup, EmptyDatabaseGetsTheSchemaAndAZeroClock) {
     EXPECT_EQ(pc.engine->clock_state().counter, 0u);
     EXPECT_EQ(rows_of(pc.connection,
                       "SELECT component || ' ' || version FROM schema_migrations ORDER BY rowid"),
-              (std::vector<std::string>{"oplog 1", "oplog 2", "core 1", "test 1"}));
+              (std::vector<std::string>{"oplog 1", "oplog 2", "oplog 3", "core 1", "test 1"}));
     for (const char* table : {"pending_apply", "engine_flags", "oplog_forks", "local_settings",
                               "audit_log", "oplog", "oplog_heads"}) {
         EXPECT_EQ(count(pc.connection, std::string("SELECT COUNT(*) FROM ") + table), 0) << table;
     }
     // Running it again changes nothing.
     ASSERT_TRUE(migrate_engine(*pc.engine, pc.connection));
-    EXPECT_EQ(count(pc.connection, "SELECT COUNT(*) FROM schema_migrations"), 4);
+    EXPECT_EQ(count(pc.connection, "SELECT COUNT(*) FROM schema_migrations"), 5);
 }
 
 TEST_F(EngineStartup, ClockIsSeededPastOwnOperationsButNotToFarFutureOnes) {
@@ -49,7 +49,7 @@ TEST_F(EngineStartup, ClockIsSeededPastOwnOperationsButNotToFarFutureOnes) {
     EXPECT_GE(restarted.clock_state().counter, 1u);
 
     auto next = engine_write(restarted, a.connection, std::nullopt,
-                             [](store::Transaction&) -> CommandResult<std::monostate> {
+                             [](WriteContext&) -> CommandResult<std::monostate> {
                                  Drafts drafts;
                                  drafts.push_back(note(tid(4), "after restart"));
                                  return std::pair{std::monostate{}, std::move(drafts)};
@@ -84,16 +84,34 @@ TEST_F(EngineStartup, RebuildGivesTheSameTablesAndAuditsOnlyAppliedOperations) {
               (std::vector<std::string>{"item:" + tid(7).text()}));
 }
 
-TEST_F(EngineStartup, AnOperationThatNoLongerAppliesIsRejectedAndSkipped) {
+// An operation that committed once is never dropped by a rebuild: one that fails to replay
+// (a projection fault of a newer program, say) is kept as "replay_failed", counted for the
+// attention list, and replayed again by the next rebuild, which brings its data back.
+TEST_F(EngineStartup, AnOperationThatFailsToReplayIsKeptAndReplayedByTheNextRebuild) {
     TestPc pc = make_pc(1, 1000);
     pc.write({note(tid(1), "fine"), note(tid(2), "poison"), note(tid(3), "also fine")});
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> progress;
+    pc.engine->set_rebuild_progress(
+        [&](std::uint64_t done, std::uint64_t total) { progress.emplace_back(done, total); });
     switches().poison_notes = true;
     ASSERT_TRUE(rebuild_projections(*pc.engine, pc.connection));
     EXPECT_EQ(rows_of(pc.connection, "SELECT text FROM test_notes ORDER BY id"),
               (std::vector<std::string>{"fine", "also fine"}));
     EXPECT_EQ(rows_of(pc.connection, "SELECT seq, status FROM oplog ORDER BY seq"),
-              (std::vector<std::string>{"1|applied", "2|rejected", "3|applied"}));
+              (std::vector<std::string>{"1|applied", "2|replay_failed", "3|applied"}));
     EXPECT_EQ(count(pc.connection, "SELECT COUNT(*) FROM audit_log"), 2);
+    EXPECT_EQ(oplog::count_ops_with_status(pc.connection, oplog::OpStatus::ReplayFailed).value(),
+              1u);
+    EXPECT_EQ(progress, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{0, 3}, {3, 3}}));
+
+    // The program is mended: the next rebuild replays it and it is applied again.
+    switches().poison_notes = false;
+    ASSERT_TRUE(rebuild_projections(*pc.engine, pc.connection));
+    EXPECT_EQ(rows_of(pc.connection, "SELECT text FROM test_notes ORDER BY id"),
+              (std::vector<std::string>{"fine", "poison", "also fine"}));
+    EXPECT_EQ(rows_of(pc.connection, "SELECT seq, status FROM oplog ORDER BY seq"),
+              (std::vector<std::string>{"1|applied", "2|applied", "3|applied"}));
+    EXPECT_EQ(count(pc.connection, "SELECT COUNT(*) FROM audit_log"), 3);
 }
 
 TEST_F(EngineStartup, AFailedRebuildChangesNothingAndKeepsTheFlag) {

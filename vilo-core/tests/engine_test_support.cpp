@@ -7,8 +7,10 @@
 #include <array>
 #include <cstdlib>
 
+#include "vilo-core/components/components.h"
 #include "vilo-core/engine/engine_startup.h"
 #include "vilo-core/engine/lww.h"
+#include "vilo-core/engine/rebuild.h"
 #include "vilo-types/encoding/codec.h"
 
 VILO_ENCODING_INSTANTIATE(vilo::core::engine::testing::TestItemCreated)
@@ -40,10 +42,11 @@ std::expected<T, CoreError> read(const oplog::Envelope& op) {
 
 // Writes one field when its clock wins; the column comes from this fixed pair of names.
 template <class V>
-std::expected<void, CoreError> merge_field(store::Connection& c, const types::Id& id,
+std::expected<void, CoreError> merge_field(WriteContext& ctx, const types::Id& id,
                                            std::string_view field, const V& value,
                                            const types::Hlc& hlc) {
-    if (!VILO_TRY(lww_accept(c, "items_lww", id, field, hlc))) {
+    store::Connection& c = ctx.connection();
+    if (!VILO_TRY(lww_accept(ctx, "items_lww", id, field, hlc))) {
         return {};
     }
     const char* sql = field == "name" ? "UPDATE test_items SET name = ?2 WHERE id = ?1"
@@ -59,14 +62,14 @@ class TestProjection final : public Projection {
                 kRebuildAsked.kind, kItemLogged.kind,  kDiskFull.kind};
     }
 
-    std::expected<ProjectionOutcome, CoreError> apply(store::Transaction& tx,
+    std::expected<ProjectionOutcome, CoreError> apply(WriteContext& ctx,
                                                       const oplog::Envelope& op) const override {
-        store::Connection& c = tx.connection();
+        store::Connection& c = ctx.connection();
         if (op.kind == kItemCreated.kind) {
             const auto item = VILO_TRY(read<TestItemCreated>(op));
             VILO_TRY(c.execute("INSERT OR IGNORE INTO test_items(id) VALUES (?1)", item.id));
-            VILO_TRY(merge_field(c, item.id, "name", item.name, op.hlc));
-            VILO_TRY(merge_field(c, item.id, "price", item.price, op.hlc));
+            VILO_TRY(merge_field(ctx, item.id, "name", item.name, op.hlc));
+            VILO_TRY(merge_field(ctx, item.id, "price", item.price, op.hlc));
             return ProjectionOutcome::release(item_key(item.id));
         }
         if (op.kind == kItemUpdated.kind) {
@@ -77,10 +80,10 @@ class TestProjection final : public Projection {
                 return ProjectionOutcome::wait(item_key(update.id));
             }
             if (update.name) {
-                VILO_TRY(merge_field(c, update.id, "name", *update.name, op.hlc));
+                VILO_TRY(merge_field(ctx, update.id, "name", *update.name, op.hlc));
             }
             if (update.price) {
-                VILO_TRY(merge_field(c, update.id, "price", *update.price, op.hlc));
+                VILO_TRY(merge_field(ctx, update.id, "price", *update.price, op.hlc));
             }
             return ProjectionOutcome::applied();
         }
@@ -124,37 +127,42 @@ class TestProjection final : public Projection {
         return std::unexpected(CoreError::validation("test-err-broken"));
     }
 
-    std::expected<void, CoreError> reset(store::Transaction& tx) const override {
+    std::expected<void, CoreError> reset(WriteContext& ctx) const override {
         ++switches().resets;
         if (switches().fail_reset) {
             return std::unexpected(CoreError::validation("test-err-reset"));
         }
         VILO_TRY(
-            tx.connection().exec("DELETE FROM test_items; DELETE FROM items_lww; "
+            ctx.connection().exec("DELETE FROM test_items; DELETE FROM items_lww; "
                                  "DELETE FROM test_notes; DELETE FROM test_item_log;"));
         return {};
     }
 };
 
-void register_test_kinds(ComponentRegistry& registry) {
+// A newer program writes notes with payload version 2 and knows the future kind.
+void register_test_kinds(ComponentRegistry& registry, bool newer = false) {
     registry.add_migration(store::Migration{"test", 1, std::string(kTestV1)});
-    for (const OpKind* kind : {&kItemCreated, &kItemUpdated, &kNoteLogged, &kItemBroken,
-                               &kRebuildAsked, &kItemLogged, &kDiskFull}) {
+    registry.add_lww_table("items_lww");
+    for (const OpKind* kind : {&kItemCreated, &kItemUpdated, newer ? &kNoteLoggedV2 : &kNoteLogged,
+                               &kItemBroken, &kRebuildAsked, &kItemLogged, &kDiskFull}) {
         registry.register_op_kind(*kind);
+    }
+    if (newer) {
+        registry.register_op_kind(kFutureKind);
     }
 }
 
-void register_test_component(ComponentRegistry& registry) {
-    register_test_kinds(registry);
+void register_test_component(ComponentRegistry& registry, bool newer = false) {
+    register_test_kinds(registry, newer);
     registry.add_projection(std::make_shared<TestProjection>());
-    registry.add_derive_hook([](store::Transaction&) -> std::expected<void, CoreError> {
+    registry.add_derive_hook([](WriteContext&) -> std::expected<void, CoreError> {
         if (switches().fail_derive) {
             return std::unexpected(CoreError::validation("test-err-derive"));
         }
         return {};
     });
     registry.add_commit_check(
-        [](store::Transaction&, const std::optional<types::Id>&) -> std::expected<void, CoreError> {
+        [](WriteContext&) -> std::expected<void, CoreError> {
             if (switches().fail_commit_check) {
                 return std::unexpected(CoreError::PeriodClosed{"2024-01"});
             }
@@ -187,6 +195,17 @@ const OpKind kItemBroken{std::nullopt, "test.item.broken", 1, true, nullptr};
 const OpKind kRebuildAsked{std::nullopt, "test.rebuild", 1, false, nullptr};
 const OpKind kFutureKind{std::nullopt, "test.future", 1, true, &describe_record<TestNote>};
 
+const ComponentRegistry& program_registry() {
+    static const ComponentRegistry registry = components::build_component_registry();
+    return registry;
+}
+
+WriteContext test_context(store::Connection& connection, const ComponentRegistry& registry,
+                          std::optional<types::Id> actor) {
+    static const types::DeviceId device(types::DeviceId::Bytes{0x7E});
+    return WriteContext(registry, device, connection, std::move(actor), 1000);
+}
+
 TestSwitches& switches() {
     static TestSwitches instance;
     return instance;
@@ -194,6 +213,12 @@ TestSwitches& switches() {
 
 std::shared_ptr<const ComponentRegistry> test_registry() {
     return test_registry_with([](ComponentRegistry&) {});
+}
+
+std::shared_ptr<const ComponentRegistry> test_registry_newer() {
+    auto registry = std::make_shared<ComponentRegistry>();
+    register_test_component(*registry, true);
+    return registry;
 }
 
 std::shared_ptr<const ComponentRegistry> test_registry_kinds_only() {
@@ -219,7 +244,7 @@ oplog::SigningKey test_key(std::uint8_t seed_byte) {
 std::vector<oplog::Envelope> TestPc::write(std::vector<OpDraft> drafts,
                                            std::optional<types::Id> actor) {
     auto written = engine_write(*engine, connection, actor,
-                                [&](store::Transaction&) -> CommandResult<std::monostate> {
+                                [&](WriteContext&) -> CommandResult<std::monostate> {
                                     return std::pair{std::monostate{}, std::move(drafts)};
                                 });
     if (!written) {

@@ -23,6 +23,7 @@
 #include "vilo-core/engine/engine_write.h"
 #include "vilo-core/engine/op_kind.h"
 #include "vilo-core/engine/remote_apply.h"
+#include "vilo-core/engine/write_context.h"
 #include "vilo-oplog/envelope.h"
 #include "vilo-store/connection.h"
 #include "vilo-types/clock.h"
@@ -112,6 +113,10 @@ std::shared_ptr<const ComponentRegistry> test_registry();
 std::shared_ptr<const ComponentRegistry> test_registry_with(
     const std::function<void(ComponentRegistry&)>& more);
 
+// The test component of a newer program: "test.note.logged" written with payload version 2,
+// and "test.future" known.
+std::shared_ptr<const ComponentRegistry> test_registry_newer();
+
 // The test component's migration and kinds without its projection and hooks: a PC whose
 // operations are never applied locally (for making operations another PC refuses).
 std::shared_ptr<const ComponentRegistry> test_registry_kinds_only();
@@ -130,7 +135,21 @@ struct TestPc {
                                        std::optional<types::Id> actor = std::nullopt);
     // Applies a batch received from other PCs; fails the test when the batch fails.
     ApplyReport receive(const std::vector<oplog::Envelope>& batch);
+    // A context over this PC's connection, as a write of its engine would give, for calling
+    // projections and commands directly inside a transaction the test opened.
+    WriteContext context(std::optional<types::Id> actor = std::nullopt) {
+        return engine->context(connection, std::move(actor), clock->now_ms());
+    }
 };
+
+// The program's own registry (every component), built once.
+const ComponentRegistry& program_registry();
+
+// A context over `connection` for tests without an engine: the program's registry (or the
+// one given, which must outlive the context), a fixed device id and the time 1000.
+WriteContext test_context(store::Connection& connection,
+                          const ComponentRegistry& registry = program_registry(),
+                          std::optional<types::Id> actor = std::nullopt);
 
 TestPc make_pc(std::uint8_t seed_byte, std::uint64_t now_ms,
                std::shared_ptr<const ComponentRegistry> registry = test_registry());

@@ -24,7 +24,7 @@ TEST_F(EngineWrite, RestorePendingRefusesBeforeTheCommandRuns) {
     pc.engine->set_restore_pending(true);
     bool ran = false;
     auto written = engine_write(*pc.engine, pc.connection, std::nullopt,
-                                [&](store::Transaction&) -> CommandResult<int> {
+                                [&](WriteContext&) -> CommandResult<int> {
                                     ran = true;
                                     return std::pair{1, Drafts{}};
                                 });
@@ -66,8 +66,8 @@ TEST_F(EngineWrite, CommandValueAndEmptyDraftListCommit) {
     TestPc pc = make_pc(1, 1000);
     auto written =
         engine_write(*pc.engine, pc.connection, std::nullopt,
-                     [&](store::Transaction& tx) -> CommandResult<std::string> {
-                         VILO_TRY(tx.connection().execute(
+                     [&](WriteContext& ctx) -> CommandResult<std::string> {
+                         VILO_TRY(ctx.connection().execute(
                              "INSERT INTO test_items(id, name) VALUES (?1, 'direct')", tid(7)));
                          return std::pair{std::string("done"), Drafts{}};
                      });
@@ -125,8 +125,8 @@ TEST_F(EngineWrite, AnyFailureLeavesNothingBehind) {
         c.arrange(pc);
         auto written = engine_write(
             *pc.engine, pc.connection, types::Id(tid(99)),
-            [&](store::Transaction& tx) -> CommandResult<std::monostate> {
-                VILO_TRY(tx.connection().execute(
+            [&](WriteContext& ctx) -> CommandResult<std::monostate> {
+                VILO_TRY(ctx.connection().execute(
                     "INSERT INTO test_items(id, name) VALUES (?1, 'by command')", tid(50)));
                 if (c.command_fails) {
                     return std::unexpected(CoreError::validation("test-err-command"));

@@ -44,7 +44,8 @@ std::expected<AllocatedNumber, CoreError> allocate(store::Connection& c, std::st
                                                    std::uint32_t start = 1) {
     auto tx = store::Transaction::begin(c, store::TransactionKind::Immediate);
     EXPECT_TRUE(tx);
-    auto number = allocate_document_number(*tx, series, device, year, month, start);
+    auto ctx = engine::testing::test_context(c);
+    auto number = allocate_document_number(ctx, series, device, year, month, start);
     if (number) {
         EXPECT_TRUE(tx->commit());
     }
@@ -65,7 +66,8 @@ void bump(store::Connection& c, std::string_view series, const types::DeviceId& 
           std::string_view period, std::uint64_t seq) {
     auto tx = store::Transaction::begin(c);
     ASSERT_TRUE(tx);
-    ASSERT_TRUE(bump_number_series(*tx, series, device, period, seq));
+    auto ctx = engine::testing::test_context(c);
+    ASSERT_TRUE(bump_number_series(ctx, series, device, period, seq));
     ASSERT_TRUE(tx->commit());
 }
 
@@ -121,8 +123,9 @@ TEST(NumberSeries, ReceivedNumbersMoveTheSeriesOnButNeverBack) {
     const std::vector<std::string> before = series_rows(c);
     auto tx = store::Transaction::begin(c);
     ASSERT_TRUE(tx);
+    auto ctx = engine::testing::test_context(c);
     auto huge =
-        bump_number_series(*tx, "invoice", kPc, "", std::numeric_limits<std::int64_t>::max());
+        bump_number_series(ctx, "invoice", kPc, "", std::numeric_limits<std::int64_t>::max());
     EXPECT_FALSE(huge);
     EXPECT_EQ(series_rows(c), before);
     ASSERT_TRUE(tx->rollback());
@@ -375,7 +378,8 @@ TEST(NumberSeries, ProjectionAppliesDecodedChangesAndKeepsRunningNumbersOnReset)
             .value();
     {
         auto tx = store::Transaction::begin(c);
-        EXPECT_EQ(projection.apply(*tx, op).value(), engine::ProjectionOutcome::applied());
+        auto ctx = engine::testing::test_context(c);
+        EXPECT_EQ(projection.apply(ctx, op).value(), engine::ProjectionOutcome::applied());
         ASSERT_TRUE(tx->commit());
     }
     EXPECT_EQ(allocate(c, "invoice", kPc)->number, "IVA001");
@@ -383,14 +387,16 @@ TEST(NumberSeries, ProjectionAppliesDecodedChangesAndKeepsRunningNumbersOnReset)
     op.schema_ver = 0;
     {
         auto tx = store::Transaction::begin(c);
-        EXPECT_EQ(projection.apply(*tx, op).error(),
+        auto ctx = engine::testing::test_context(c);
+        EXPECT_EQ(projection.apply(ctx, op).error(),
                   CoreError::encoding("adm.numbering.format_set: no reader for v0"));
         ASSERT_TRUE(tx->commit());
     }
 
     {
         auto tx = store::Transaction::begin(c);
-        ASSERT_TRUE(projection.reset(*tx));
+        auto ctx = engine::testing::test_context(c);
+        ASSERT_TRUE(projection.reset(ctx));
         ASSERT_TRUE(tx->commit());
     }
     EXPECT_EQ(count_of(c, "SELECT COUNT(*) FROM numbering_formats"), 0);
@@ -449,7 +455,8 @@ TEST_F(NumberFormatCommand, RefusalsWriteNothing) {
     const std::string ok_format = "{PREFIX}-{DEV}{YY}-{SEQ:5}";
     // Number 1 of the invoice series has been issued on this PC.
     auto tx = store::Transaction::begin(pc_->connection);
-    ASSERT_TRUE(bump_number_series(*tx, "invoice", pc_->engine->device_id(), "", 1));
+    auto ctx = pc_->context();
+    ASSERT_TRUE(bump_number_series(ctx, "invoice", pc_->engine->device_id(), "", 1));
     ASSERT_TRUE(tx->commit());
     const Case cases[] = {
         {"bad prefix",

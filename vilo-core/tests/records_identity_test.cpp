@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "vilo-core/audit/audit_log.h"
+#include "vilo-core/engine/audit_row.h"
 #include "vilo-core/records/backup_history.h"
 #include "vilo-core/records/identity_records.h"
 #include "vilo-core/tests/records_test_util.h"
@@ -48,9 +48,9 @@ TEST(RecordsBackupHistory, CompletedForms) {
     EXPECT_EQ(enc::to_json_text(done), json);
     // Nothing in it is masked in the audit log.
     auto tree = *enc::to_json_value(done);
-    audit::redact_secret_fields(tree);
+    engine::redact_secret_fields(tree);
     EXPECT_EQ(tree.dump(), json);
-    EXPECT_EQ(audit::audit_entity(tree), "backup:" + kAText);
+    EXPECT_EQ(engine::audit_entity(tree), "backup:" + kAText);
 
     const enc::Bytes bytes = *enc::encode_payload(done);
     // The digest and the clock's device are raw; the size and wall time are varints.
@@ -72,7 +72,7 @@ TEST(RecordsBackupHistory, OtherRecords) {
               concat({enc::Bytes(32, 1), hex("06 666F6C646572 02 443A 02 696F 09"),
                       enc::Bytes{'d', 'i', 's', 'k', ' ', 'f', 'u', 'l', 'l'}}));
     auto tree = *enc::to_json_value(failed);
-    EXPECT_EQ(audit::audit_entity(tree), "device:" + repeat("01", 32));
+    EXPECT_EQ(engine::audit_entity(tree), "device:" + repeat("01", 32));
     expect_round_trip(failed);
 
     const RestorePerformed fresh{kA, kSnapshot, std::nullopt, device_of(2), "full"};
@@ -99,11 +99,11 @@ TEST(RecordsBackupHistory, OtherRecords) {
 TEST(RecordsIdentity, Forms) {
     const BusinessCreated business{kA, filled<32>(0xFE), device_of(4), 1'700'000'000'000};
     auto business_tree = *enc::to_json_value(business);
-    audit::redact_secret_fields(business_tree);
+    engine::redact_secret_fields(business_tree);
     EXPECT_EQ(business_tree.dump(), R"({"business_id":")" + kAText + R"(","root_pubkey":)" +
                                         numbers(32, 254) + R"(,"founding_device":")" +
                                         repeat("04", 32) + R"(","created_wall":1700000000000})");
-    EXPECT_EQ(audit::audit_entity(business_tree), "business:" + kAText);
+    EXPECT_EQ(engine::audit_entity(business_tree), "business:" + kAText);
     EXPECT_EQ(enc::encode_payload(business)->size(), 1u + 32 + 32 + 6);
 
     const DeviceAdmitted admitted{device_of(5), "B", "Back office", std::nullopt, filled<64>(9)};
@@ -114,16 +114,16 @@ TEST(RecordsIdentity, Forms) {
                       enc::Bytes(64, 9)}));
     auto admitted_tree = *enc::to_json_value(admitted);
     EXPECT_EQ(admitted_tree["admitted_by_user"], nullptr);
-    audit::redact_secret_fields(admitted_tree);
+    engine::redact_secret_fields(admitted_tree);
     EXPECT_EQ(admitted_tree["root_sig"], "***");
-    EXPECT_EQ(audit::audit_entity(admitted_tree), "device:" + repeat("05", 32));
+    EXPECT_EQ(engine::audit_entity(admitted_tree), "device:" + repeat("05", 32));
 
     const DeviceRevoked revoked{device_of(6), "stolen", kSnapshot, filled<64>(1)};
     const DeviceRetired retired{device_of(7), kSnapshot, filled<64>(2)};
     const DeviceWipeRequested wipe{device_of(8), filled<64>(3)};
     for (auto tree :
          {*enc::to_json_value(revoked), *enc::to_json_value(retired), *enc::to_json_value(wipe)}) {
-        audit::redact_secret_fields(tree);
+        engine::redact_secret_fields(tree);
         EXPECT_EQ(tree["root_sig"], "***");
     }
 

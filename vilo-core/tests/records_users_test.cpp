@@ -7,7 +7,7 @@
 #include <string>
 
 #include "vilo-core/adm_users/user_events.h"
-#include "vilo-core/audit/audit_log.h"
+#include "vilo-core/engine/audit_row.h"
 #include "vilo-core/records/user_records.h"
 #include "vilo-core/tests/records_test_util.h"
 #include "vilo-types/encoding/codec.h"
@@ -132,14 +132,14 @@ TEST(RecordsUsers, SmallRecords) {
 
 TEST(RecordsUsers, AuditDetailsHideHashes) {
     auto pin = *enc::to_json_value(UserPinReset{kA, "$argon2id$secret"});
-    audit::redact_secret_fields(pin);
+    engine::redact_secret_fields(pin);
     EXPECT_EQ(pin.dump(), R"({"user_id":")" + kAText + R"(","pin_hash":"***"})");
     auto created = *enc::to_json_value(ann());
-    audit::redact_secret_fields(created);
+    engine::redact_secret_fields(created);
     EXPECT_EQ(created["pin_hash"], "***");
     EXPECT_EQ(created["password_hash"], "***");
     EXPECT_EQ(created["username"], "ann");
-    EXPECT_EQ(audit::audit_entity(created), "user:" + kAText);
+    EXPECT_EQ(engine::audit_entity(created), "user:" + kAText);
 }
 
 }  // namespace

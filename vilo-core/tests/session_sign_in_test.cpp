@@ -237,7 +237,7 @@ TEST(SignIn, ThroughTheStoreTheHashIsCheckedBeforeTheWrite) {
                 drafts.push_back(std::move(*draft));
                 VILO_TRY(engine::engine_write(
                     engine, c, std::nullopt,
-                    [&](store::Transaction&) -> engine::CommandResult<std::monostate> {
+                    [&](engine::WriteContext&) -> engine::CommandResult<std::monostate> {
                         return std::pair{std::monostate{}, std::move(drafts)};
                     }));
                 return {};

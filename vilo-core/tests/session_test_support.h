@@ -11,7 +11,7 @@
 
 #include "engine_test_support.h"
 #include "vilo-core/adm_users/user_events.h"
-#include "vilo-core/engine/component_registration.h"
+#include "vilo-core/components/components.h"
 #include "vilo-crypto/argon2id.h"
 
 namespace vilo::core::testing {
@@ -24,7 +24,7 @@ inline std::string quick_hash(const std::string& secret) {
 }
 
 inline std::shared_ptr<const engine::ComponentRegistry> program_registry() {
-    return std::make_shared<const engine::ComponentRegistry>(engine::build_component_registry());
+    return std::make_shared<const engine::ComponentRegistry>(components::build_component_registry());
 }
 
 inline engine::testing::TestPc make_shop_pc(std::uint8_t seed, std::uint64_t now_ms) {

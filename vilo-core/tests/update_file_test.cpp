@@ -68,7 +68,7 @@ TEST(UpdateFile, ValidFileReadsBackTheSignedManifest) {
     const auto file = signed_file(here_manifest(kPayload), kPayload);
     auto checked = check_update_file(file, test_keys());
     ASSERT_TRUE(checked) << failure_name(checked.error());
-    EXPECT_EQ(checked->version, (update::Version{1, 2, 0}));
+    EXPECT_EQ(checked->version, (version::Version{1, 2, 0}));
     EXPECT_EQ(checked->released_at_ms, 1714557600000);
     EXPECT_EQ(checked->manifest.channel, "stable");
     EXPECT_EQ(checked->manifest.min_oplog_format, 2u);
@@ -191,7 +191,7 @@ TEST(UpdateFile, ManifestReadsPositionallyAndSkipsUnknownKeys) {
     const auto sig = test_key().sign(bytes_of(positional));
     auto got = decode_release_manifest(bytes_of(positional), sig, test_keys());
     ASSERT_TRUE(got) << failure_name(got.error());
-    EXPECT_EQ(got->version, (update::Version{2, 0, 1}));
+    EXPECT_EQ(got->version, (version::Version{2, 0, 1}));
     EXPECT_EQ(got->released_at_ms, 1704063600500);
     auto artifact = find_platform_artifact(got->manifest, Platform{"windows", "x86_64"});
     ASSERT_TRUE(artifact);
@@ -261,19 +261,19 @@ TEST(UpdateFile, TrustedKeyListsSkipBadEntries) {
 }
 
 TEST(UpdateFile, ProgramVersionIsTheProjectsVersion) {
-    EXPECT_EQ(update::version_text(program_version()), VILO_PROJECT_VERSION);
-    EXPECT_EQ(update::parse_version(VILO_PROJECT_VERSION), program_version());
+    EXPECT_EQ(version::version_text(program_version()), VILO_PROJECT_VERSION);
+    EXPECT_EQ(version::parse_version(VILO_PROJECT_VERSION), program_version());
 }
 
 // The running version's text, and that of the next minor version: an update the import takes.
 std::string running_version() {
-    return update::version_text(program_version());
+    return version::version_text(program_version());
 }
 std::string newer_version() {
     auto version = program_version();
     ++version.minor;
     version.patch = 0;
-    return update::version_text(version);
+    return version::version_text(version);
 }
 
 class UpdateImport : public ::testing::Test {

@@ -10,7 +10,7 @@
 
 #include "engine_test_support.h"
 #include "perm_test_db.h"
-#include "vilo-core/adm_company/local_settings.h"
+#include "vilo-core/engine/local_settings.h"
 #include "vilo-core/adm_users/user_events.h"
 #include "vilo-core/engine/engine_startup.h"
 #include "vilo-core/engine/remote_apply.h"
@@ -205,8 +205,9 @@ TEST(UpdateState, TheLatestVersionReportOfEachPcWins) {
     UpdateProjection projection(trusted());
     auto tx = store::Transaction::begin(a.connection);
     ASSERT_TRUE(tx);
-    ASSERT_TRUE(projection.apply(*tx, (*ops)[1]));
-    ASSERT_TRUE(projection.apply(*tx, (*ops)[0]));
+    auto ctx = a.context();
+    ASSERT_TRUE(projection.apply(ctx, (*ops)[1]));
+    ASSERT_TRUE(projection.apply(ctx, (*ops)[0]));
     ASSERT_TRUE(tx->commit());
     EXPECT_EQ(rows_of(a.connection, "SELECT version FROM device_versions"),
               (std::vector<std::string>{"1.0.0"}));
@@ -313,7 +314,7 @@ TEST(UpdateState, StartAfterAVersionChange) {
     ASSERT_TRUE(older) << older.error().message();
     EXPECT_TRUE(older->rebuilt);
     EXPECT_GT(engine::testing::switches().resets.load(), resets_before);
-    auto flag = adm_company::read_local_setting<bool>(pc.connection, kRebuiltByOlderSetting);
+    auto flag = engine::read_local_setting<bool>(pc.connection, kRebuiltByOlderSetting);
     ASSERT_TRUE(flag && *flag);
     EXPECT_TRUE(**flag);
 
@@ -326,7 +327,7 @@ TEST(UpdateState, StartAfterAVersionChange) {
                                       Version{1, 1, 0});
     ASSERT_TRUE(newer) << newer.error().message();
     EXPECT_TRUE(newer->rebuilt);
-    flag = adm_company::read_local_setting<bool>(pc.connection, kRebuiltByOlderSetting);
+    flag = engine::read_local_setting<bool>(pc.connection, kRebuiltByOlderSetting);
     ASSERT_TRUE(flag && *flag);
     EXPECT_FALSE(**flag);
 

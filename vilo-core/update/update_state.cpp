@@ -11,7 +11,7 @@
 #include <tuple>
 #include <variant>
 
-#include "vilo-core/adm_company/local_settings.h"
+#include "vilo-core/engine/local_settings.h"
 #include "vilo-core/engine/engine_startup.h"
 #include "vilo-core/engine/engine_write.h"
 #include "vilo-core/perm/permission_check.h"
@@ -161,7 +161,7 @@ std::expected<void, CoreError> write_one(engine::Engine& engine, store::Connecti
     auto draft = VILO_TRY(engine::make_draft(kind, record));
     VILO_TRY(
         engine::engine_write(engine, connection, actor,
-                             [&](store::Transaction&) -> engine::CommandResult<std::monostate> {
+                             [&](engine::WriteContext&) -> engine::CommandResult<std::monostate> {
                                  engine::Drafts drafts;
                                  drafts.push_back(std::move(draft));
                                  return std::pair{std::monostate{}, std::move(drafts)};
@@ -190,18 +190,18 @@ std::vector<std::string_view> UpdateProjection::kinds() const {
 }
 
 std::expected<ProjectionOutcome, CoreError> UpdateProjection::apply(
-    store::Transaction& tx, const oplog::Envelope& op) const {
+    engine::WriteContext& ctx, const oplog::Envelope& op) const {
     if (op.kind == records::kUpdateSharedKind) {
-        return apply_shared(tx.connection(), op, keys_);
+        return apply_shared(ctx.connection(), op, keys_);
     }
     if (op.kind == records::kUpdateInstalledKind || op.kind == records::kUpdateRolledBackKind) {
-        return apply_version_change(tx.connection(), op);
+        return apply_version_change(ctx.connection(), op);
     }
     return std::unexpected(CoreError::not_found("update projector cannot apply " + op.kind));
 }
 
-std::expected<void, CoreError> UpdateProjection::reset(store::Transaction& tx) const {
-    VILO_TRY(tx.connection().exec("DELETE FROM releases_known; DELETE FROM device_versions;"));
+std::expected<void, CoreError> UpdateProjection::reset(engine::WriteContext& ctx) const {
+    VILO_TRY(ctx.connection().exec("DELETE FROM releases_known; DELETE FROM device_versions;"));
     return {};
 }
 
@@ -242,9 +242,9 @@ std::expected<void, CoreError> record_diagnostics_sent(engine::Engine& engine,
     auto draft = VILO_TRY(engine::make_draft(kDiagnosticsSentOpKind, sent));
     VILO_TRY(engine::engine_write(
         engine, connection, actor.user_id,
-        [&](store::Transaction& tx) -> engine::CommandResult<std::monostate> {
+        [&](engine::WriteContext& ctx) -> engine::CommandResult<std::monostate> {
             const bool allowed = VILO_TRY(
-                perm::check_permission(tx.connection(), actor, kDiagnosticsSendPermission));
+                perm::check_permission(ctx.connection(), actor, kDiagnosticsSendPermission));
             if (!allowed) {
                 return std::unexpected(
                     CoreError::forbidden(std::string(kDiagnosticsSendPermission)));
@@ -359,7 +359,7 @@ std::expected<VersionChangeOutcome, CoreError> after_version_change(
     if (!unknown.empty()) {
         // Keep only what this program understands.
         VILO_TRY(engine::rebuild_projections(engine, connection));
-        VILO_TRY(adm_company::write_local_setting(connection, kRebuiltByOlderSetting, true));
+        VILO_TRY(engine::write_local_setting(connection, kRebuiltByOlderSetting, true));
         outcome.rebuilt = true;
     }
     if (!last_run_version || *last_run_version < running_version) {
@@ -368,10 +368,10 @@ std::expected<VersionChangeOutcome, CoreError> after_version_change(
     }
     if (unknown.empty()) {
         const auto rebuilt_by_older =
-            VILO_TRY(adm_company::read_local_setting<bool>(connection, kRebuiltByOlderSetting));
+            VILO_TRY(engine::read_local_setting<bool>(connection, kRebuiltByOlderSetting));
         if (rebuilt_by_older.value_or(false)) {
             VILO_TRY(engine::rebuild_projections(engine, connection));
-            VILO_TRY(adm_company::write_local_setting(connection, kRebuiltByOlderSetting, false));
+            VILO_TRY(engine::write_local_setting(connection, kRebuiltByOlderSetting, false));
             outcome.rebuilt = true;
         }
     }

@@ -28,7 +28,7 @@
 #include "vilo-core/engine/projection.h"
 #include "vilo-core/perm/actor.h"
 #include "vilo-core/records/update_payloads.h"
-#include "vilo-core/update/version.h"
+#include "vilo-core/version/version.h"
 #include "vilo-core/update_file/update_file.h"
 #include "vilo-store/connection.h"
 #include "vilo-types/device_id.h"
@@ -36,6 +36,9 @@
 namespace vilo::core::update {
 
 using engine::CoreError;
+using version::parse_version;
+using version::Version;
+using version::version_text;
 
 inline constexpr std::string_view kUpdateComponent = "update";
 // True while the projections were last rebuilt by a program older than the database.
@@ -57,8 +60,8 @@ class UpdateProjection final : public engine::Projection {
 
     std::vector<std::string_view> kinds() const override;
     std::expected<engine::ProjectionOutcome, CoreError> apply(
-        store::Transaction& tx, const oplog::Envelope& op) const override;
-    std::expected<void, CoreError> reset(store::Transaction& tx) const override;
+        engine::WriteContext& ctx, const oplog::Envelope& op) const override;
+    std::expected<void, CoreError> reset(engine::WriteContext& ctx) const override;
 
   private:
     update_file::TrustedKeys keys_;

@@ -205,15 +205,15 @@ std::expected<CheckedManifest, UpdateFailure> decode_release_manifest(ByteView h
     if (!manifest) {
         return std::unexpected(UpdateFailure::Format);
     }
-    const auto version = update::parse_version(manifest->version);
-    if (!version) {
+    const auto parsed = version::parse_version(manifest->version);
+    if (!parsed) {
         return std::unexpected(UpdateFailure::Format);
     }
     const auto released_at = parse_rfc3339_ms(manifest->released_at);
     if (!released_at) {
         return std::unexpected(UpdateFailure::Format);
     }
-    return CheckedManifest{std::move(*manifest), *version, *released_at};
+    return CheckedManifest{std::move(*manifest), *parsed, *released_at};
 }
 
 std::expected<CheckedManifest, UpdateFailure> check_update_file(ByteView file,
@@ -280,15 +280,15 @@ std::expected<Bytes, UpdateFailure> write_update_file(ByteView header, ByteView 
     return out;
 }
 
-update::Version program_version() {
-    static const update::Version version = [] {
-        auto parsed = update::parse_version(kProgramVersion);
+version::Version program_version() {
+    static const version::Version running = [] {
+        auto parsed = version::parse_version(kProgramVersion);
         if (!parsed) {
             types::fatal("program version is not major.minor.patch");
         }
         return *parsed;
     }();
-    return version;
+    return running;
 }
 
 }  // namespace vilo::core::update_file

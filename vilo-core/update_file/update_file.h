@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "vilo-core/update/version.h"
+#include "vilo-core/version/version.h"
 #include "vilo-crypto/ed25519.h"
 #include "vilo-types/encoding/record.h"
 
@@ -71,7 +71,7 @@ struct Manifest {
 // A manifest whose signature, version and release time have been checked.
 struct CheckedManifest {
     Manifest manifest;
-    update::Version version;
+    version::Version version;
     std::int64_t released_at_ms = 0;
 
     friend bool operator==(const CheckedManifest&, const CheckedManifest&) = default;
@@ -120,7 +120,7 @@ std::expected<Bytes, UpdateFailure> write_update_file(ByteView header, ByteView 
                                                       ByteView payload);
 
 // The running program's version: the project's version the build was made from.
-update::Version program_version();
+version::Version program_version();
 
 // Milliseconds since 1970 of an RFC 3339 date and time ("2024-05-01T10:00:00Z",
 // "2024-05-01T15:30:00.250+05:30"); none for anything else or a time before 1970.

@@ -49,12 +49,12 @@ std::expected<void, std::string> write_file_synced(const std::filesystem::path& 
 }  // namespace
 
 std::filesystem::path update_package_path(const std::filesystem::path& updates_folder,
-                                          const update::Version& version) {
-    return updates_folder / update::version_text(version) / std::string(kPackageFileName);
+                                          const version::Version& version) {
+    return updates_folder / version::version_text(version) / std::string(kPackageFileName);
 }
 
 std::expected<std::filesystem::path, std::string> store_update_package(
-    const std::filesystem::path& updates_folder, const update::Version& version, ByteView file) {
+    const std::filesystem::path& updates_folder, const version::Version& version, ByteView file) {
     const auto target = update_package_path(updates_folder, version);
     std::error_code ec;
     std::filesystem::create_directories(target.parent_path(), ec);
@@ -78,7 +78,7 @@ std::expected<std::filesystem::path, std::string> store_update_package(
 
 std::expected<CheckedManifest, std::string> import_update_file(
     const std::filesystem::path& file, const std::filesystem::path& updates_folder,
-    const TrustedKeys& keys, const update::Version& running) {
+    const TrustedKeys& keys, const version::Version& running) {
     std::vector<std::uint8_t> bytes;
     {
         std::ifstream in(file, std::ios::binary);

@@ -21,12 +21,12 @@ inline constexpr std::string_view kPackageFileName = "package.viloupd";
 
 // <updates folder>/<major.minor.patch>/package.viloupd
 std::filesystem::path update_package_path(const std::filesystem::path& updates_folder,
-                                          const update::Version& version);
+                                          const version::Version& version);
 
 // Writes the checked file's bytes to update_package_path; returns that path, or the
 // input/output error's text. An existing package of that version is replaced whole.
 std::expected<std::filesystem::path, std::string> store_update_package(
-    const std::filesystem::path& updates_folder, const update::Version& version, ByteView file);
+    const std::filesystem::path& updates_folder, const version::Version& version, ByteView file);
 
 // The updates screen's worker for a file chosen on this PC. Failures, as message keys:
 // "adm-err-update-read", "adm-err-update-" + the failure name, "adm-err-update-not-newer", and
@@ -34,6 +34,6 @@ std::expected<std::filesystem::path, std::string> store_update_package(
 std::expected<CheckedManifest, std::string> import_update_file(
     const std::filesystem::path& file, const std::filesystem::path& updates_folder,
     const TrustedKeys& keys = built_in_update_keys(),
-    const update::Version& running = program_version());
+    const version::Version& running = program_version());
 
 }  // namespace vilo::core::update_file

@@ -212,21 +212,33 @@ TEST(OplogStore, HeadsFollowEveryInsertAndNeverGoDown) {
     EXPECT_EQ(snapshot(db), before);
 }
 
-TEST(OplogStore, HeadsStepFillsFromRowsAlreadyStored) {
+// The later steps keep what the first one stored: the heads step fills from the rows, and
+// the step that admits "replay_failed" copies every row and keeps the heads trigger.
+TEST(OplogStore, LaterStepsKeepTheRowsAlreadyStored) {
     auto opened = store::open_in_memory_store();
     ASSERT_TRUE(opened);
     Connection& db = *opened;
     const auto steps = oplog_migrations();
-    ASSERT_EQ(steps.size(), 2u);
+    ASSERT_EQ(steps.size(), 3u);
     ASSERT_TRUE(store::run_component_migrations(db, std::span(steps).first(1)));
     const SigningKey a = key_from_byte(1);
-    const auto chain = signed_chain(a, 3);
+    const auto chain = signed_chain(a, 4);
     store_chain(db, chain, 3);
+    ASSERT_TRUE(store::run_component_migrations(db, std::span(steps).first(2)));
+    // Before the third step the status is refused by the table's check.
+    EXPECT_FALSE(set_op_status(db, a.device_id(), 1, OpStatus::ReplayFailed));
+    const std::string before = snapshot(db);
     ASSERT_TRUE(store::run_component_migrations(db, steps));
+    EXPECT_EQ(snapshot(db), before);
     EXPECT_EQ(*list_oplog_heads(db), (std::map<DeviceId, std::uint64_t>{{a.device_id(), 3}}));
+    ASSERT_TRUE(set_op_status(db, a.device_id(), 1, OpStatus::ReplayFailed));
+    EXPECT_EQ(count_ops_with_status(db, OpStatus::ReplayFailed).value(), 1u);
+    // The trigger still keeps the heads.
+    ASSERT_TRUE(insert_op_row(db, chain[3], OpStatus::Applied, 4));
+    EXPECT_EQ(*list_oplog_heads(db), (std::map<DeviceId, std::uint64_t>{{a.device_id(), 4}}));
     auto versions = store::store_schema_versions(db);
     ASSERT_TRUE(versions);
-    EXPECT_EQ(versions->at("oplog"), 2u);
+    EXPECT_EQ(versions->at("oplog"), 3u);
 }
 
 TEST(OplogStore, StatusChangesAndStatusQueries) {
