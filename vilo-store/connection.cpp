@@ -78,15 +78,21 @@ std::expected<Connection, SqliteError> open_database(const std::string& name, in
     return connection;
 }
 
-// Runs a query whose single row is read and dropped (the journal mode now in
-// force is not compared with anything).
-std::expected<void, SqliteError> query_and_drop_row(Connection& connection, std::string_view sql) {
-    Statement statement = VILO_TRY(connection.prepare(sql));
-    VILO_TRY(statement.step());
+}  // namespace
+
+std::expected<void, SqliteError> switch_to_wal(Connection& connection) {
+    Statement statement = VILO_TRY(connection.prepare("PRAGMA journal_mode=WAL"));
+    const bool row = VILO_TRY(statement.step());
+    // SQLite answers with the mode in force; a file that cannot use WAL (a file system
+    // without shared memory, a database kept in memory) keeps its old mode without an error.
+    const std::string mode = row ? statement.column_text(0) : std::string();
+    if (mode != "wal") {
+        return std::unexpected(SqliteError{
+            SQLITE_CANTOPEN, "the database could not be put in WAL journal mode (it stays in \"" +
+                                 mode + "\" mode)"});
+    }
     return {};
 }
-
-}  // namespace
 
 Connection::Connection(sqlite3* db)
     : db_(db), cache_(std::make_shared<detail::StatementCache>(kStatementCacheCapacity)) {}
@@ -195,7 +201,8 @@ std::expected<Connection, StoreError> open_writer_connection(const std::filesyst
         VILO_TRY(open_database(file.native(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE));
     // The page size only takes effect while the file is still empty, so before WAL.
     VILO_TRY(connection.exec("PRAGMA page_size=4096;"));
-    VILO_TRY(query_and_drop_row(connection, "PRAGMA journal_mode=WAL"));
+    // The reader's view of the last commit and the writer's durability rest on WAL.
+    VILO_TRY(switch_to_wal(connection));
     VILO_TRY(connection.exec("PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;"));
     VILO_TRY(connection.exec(kConnectionDefaults));
     VILO_TRY(connection.exec(kWriterTempStore));

@@ -76,6 +76,10 @@ class Connection {
 // synchronous FULL, foreign keys on.
 std::expected<Connection, StoreError> open_writer_connection(const std::filesystem::path& path);
 
+// "PRAGMA journal_mode=WAL", refusing with a clear error when the database stays in another
+// journal mode (SQLite reports that as success).
+std::expected<void, SqliteError> switch_to_wal(Connection& connection);
+
 // Opens an existing database file read-only and query-only. The writer opens
 // the file first (it sets WAL mode).
 std::expected<Connection, StoreError> open_reader_connection(const std::filesystem::path& path);

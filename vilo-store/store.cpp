@@ -6,6 +6,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <atomic>
 #include <deque>
 #include <string>
 #include <system_error>
@@ -52,7 +53,15 @@ class Worker : public std::enable_shared_from_this<Worker> {
 
     ~Worker() {
         std::lock_guard lock(thread_mutex_);
-        finish_thread();
+        if (!thread_.joinable()) {
+            return;
+        }
+        // The last handle can go inside a job: the thread then ends on its own.
+        if (thread_.get_id() == std::this_thread::get_id()) {
+            thread_.detach();
+        } else {
+            thread_.join();
+        }
     }
 
     CallFailure stopped_failure() const { return stopped_; }
@@ -64,6 +73,9 @@ class Worker : public std::enable_shared_from_this<Worker> {
                 [self = shared_from_this(), connection = std::move(connection)]() mutable {
                     self->loop(connection);
                 });
+            thread_id_.store(thread_.get_id());
+            std::lock_guard queue_lock(queue_mutex_);
+            started_ = true;
         } catch (const std::system_error& e) {
             return std::unexpected(IoError{e.code().value(), e.code().message()});
         }
@@ -82,29 +94,25 @@ class Worker : public std::enable_shared_from_this<Worker> {
         return true;
     }
 
+    // Every caller but the thread itself returns only once the queue has drained and the
+    // connection is closed, whichever of them came first; a job that closes its own store
+    // cannot wait for itself, and its thread stops after the jobs queued before the close.
     void close() {
-        {
-            std::lock_guard lock(queue_mutex_);
-            closing_ = true;
-        }
+        std::unique_lock lock(queue_mutex_);
+        closing_ = true;
         queued_.notify_all();
-        std::lock_guard lock(thread_mutex_);
-        finish_thread();
-    }
-
-  private:
-    // Joins the thread, or lets it finish alone when called on it.
-    void finish_thread() {
-        if (!thread_.joinable()) {
+        if (thread_id_.load() == std::this_thread::get_id()) {
             return;
         }
-        if (thread_.get_id() == std::this_thread::get_id()) {
-            thread_.detach();
-        } else {
+        finished_cv_.wait(lock, [&] { return finished_ || !started_; });
+        lock.unlock();
+        std::lock_guard thread_lock(thread_mutex_);
+        if (thread_.joinable()) {
             thread_.join();
         }
     }
 
+  private:
     void loop(Connection& connection) {
         pthread_setname_np(pthread_self(), name_.c_str());
         t_on_store_thread = true;
@@ -136,7 +144,15 @@ class Worker : public std::enable_shared_from_this<Worker> {
                 }
             }
         }
-        // The connection closes when the thread's closure goes, right after.
+        {
+            // Closed here, before anyone waiting in close() is told the worker is done.
+            Connection closed = std::move(connection);
+        }
+        {
+            std::lock_guard lock(queue_mutex_);
+            finished_ = true;
+        }
+        finished_cv_.notify_all();
     }
 
     const std::string name_;
@@ -146,9 +162,15 @@ class Worker : public std::enable_shared_from_this<Worker> {
     std::condition_variable queued_;
     std::deque<Job> jobs_;
     bool closing_ = false;
+    // Guarded by queue_mutex_: the thread has started, and has finished its last job and
+    // closed its connection.
+    bool started_ = false;
+    bool finished_ = false;
+    std::condition_variable finished_cv_;
 
     std::mutex thread_mutex_;
     std::thread thread_;
+    std::atomic<std::thread::id> thread_id_{};
 };
 
 class StoreThreads {

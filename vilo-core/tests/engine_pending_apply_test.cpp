@@ -3,6 +3,9 @@
 #include "vilo-core/engine/apply_op.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <functional>
 
 #include "vilo-core/engine/remote_apply.h"
 #include "vilo-core/tests/engine_test_support.h"
@@ -93,6 +96,46 @@ TEST(PendingApply, AFailingReplayOfAReceivedOperationIsRejectedAndTheOthersApply
               (std::vector<std::string>{"test.item.logged|applied", "test.item.logged|rejected",
                                         "test.item.logged|applied"}));
     EXPECT_TRUE(pending(b.connection).empty());
+}
+
+// Runs `work` on a thread with a small stack (128 KiB), joined before returning.
+void on_small_stack(const std::function<void()>& work) {
+    pthread_attr_t attr;
+    ASSERT_EQ(pthread_attr_init(&attr), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attr, 128 * 1024), 0);
+    pthread_t thread;
+    auto body = [](void* arg) -> void* {
+        (*static_cast<const std::function<void()>*>(arg))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attr, body, const_cast<std::function<void()>*>(&work)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+}
+
+// A long chain of operations, each waiting for the one before, released by its first link:
+// replaying it must not need stack in proportion to its length (a recursion would overflow
+// this thread's small stack long before the end).
+TEST(PendingApply, ALongChainOfWaitingOperationsIsReleasedWithoutDeepRecursion) {
+    constexpr std::uint64_t kLinks = 2000;
+    TestPc a = make_pc(1, 1000);
+    TestPc b = make_pc(2, 1000);
+    std::vector<oplog::Envelope> ops;
+    on_small_stack([&] {
+        std::vector<OpDraft> drafts;
+        for (std::uint64_t n = kLinks; n >= 1; --n) {
+            drafts.push_back(chained(tid(n + 1), tid(n)));  // item n+1 needs item n
+        }
+        drafts.push_back(created(tid(1), "root", 1));
+        ops = a.write(std::move(drafts));
+        b.receive(ops);
+    });
+    ASSERT_EQ(ops.size(), kLinks + 1);
+    for (TestPc* pc : {&a, &b}) {
+        EXPECT_EQ(count(pc->connection, "SELECT COUNT(*) FROM test_items"),
+                  static_cast<std::int64_t>(kLinks + 1));
+        EXPECT_EQ(count(pc->connection, "SELECT COUNT(*) FROM pending_apply"), 0);
+    }
 }
 
 TEST(PendingApply, ParkingTwiceKeepsOneRowAndAMissingOperationIsSkipped) {

@@ -17,6 +17,7 @@ VILO_ENCODING_INSTANTIATE(vilo::core::engine::testing::TestItemCreated)
 VILO_ENCODING_INSTANTIATE(vilo::core::engine::testing::TestItemUpdated)
 VILO_ENCODING_INSTANTIATE(vilo::core::engine::testing::TestNote)
 VILO_ENCODING_INSTANTIATE(vilo::core::engine::testing::TestItemLogged)
+VILO_ENCODING_INSTANTIATE(vilo::core::engine::testing::TestItemChained)
 
 namespace vilo::core::engine::testing {
 
@@ -59,7 +60,7 @@ class TestProjection final : public Projection {
   public:
     std::vector<std::string_view> kinds() const override {
         return {kItemCreated.kind,  kItemUpdated.kind, kNoteLogged.kind, kItemBroken.kind,
-                kRebuildAsked.kind, kItemLogged.kind,  kDiskFull.kind};
+                kRebuildAsked.kind, kItemLogged.kind,  kDiskFull.kind,   kItemChained.kind};
     }
 
     std::expected<ProjectionOutcome, CoreError> apply(WriteContext& ctx,
@@ -86,6 +87,18 @@ class TestProjection final : public Projection {
                 VILO_TRY(merge_field(ctx, update.id, "price", *update.price, op.hlc));
             }
             return ProjectionOutcome::applied();
+        }
+        if (op.kind == kItemChained.kind) {
+            const auto link = VILO_TRY(read<TestItemChained>(op));
+            const auto exists = VILO_TRY(c.query_value<bool>(
+                "SELECT EXISTS(SELECT 1 FROM test_items WHERE id = ?1)", link.after));
+            if (!exists.value_or(false)) {
+                return ProjectionOutcome::wait(item_key(link.after));
+            }
+            VILO_TRY(c.execute("INSERT OR IGNORE INTO test_items(id, name, price) "
+                               "VALUES (?1, 'chained', 0)",
+                               link.id));
+            return ProjectionOutcome::release(item_key(link.id));
         }
         if (op.kind == kItemLogged.kind) {
             const auto entry = VILO_TRY(read<TestItemLogged>(op));
@@ -144,7 +157,8 @@ void register_test_kinds(ComponentRegistry& registry, bool newer = false) {
     registry.add_migration(store::Migration{"test", 1, std::string(kTestV1)});
     registry.add_lww_table("items_lww");
     for (const OpKind* kind : {&kItemCreated, &kItemUpdated, newer ? &kNoteLoggedV2 : &kNoteLogged,
-                               &kItemBroken, &kRebuildAsked, &kItemLogged, &kDiskFull}) {
+                               &kItemBroken, &kRebuildAsked, &kItemLogged, &kDiskFull,
+                               &kItemChained}) {
         registry.register_op_kind(*kind);
     }
     if (newer) {
@@ -184,6 +198,8 @@ OpDraft draft_of(const OpKind& kind, const T& record) {
 
 const OpKind kItemCreated{std::nullopt, "test.item.created", 1, false,
                           &describe_record<TestItemCreated>};
+const OpKind kItemChained{std::nullopt, "test.item.chained", 1, false,
+                          &describe_record<TestItemChained>};
 const OpKind kItemLogged{std::nullopt, "test.item.logged", 1, false,
                          &describe_record<TestItemLogged>};
 const OpKind kDiskFull{std::nullopt, "test.disk_full", 1, false, nullptr};
@@ -295,6 +311,10 @@ OpDraft note(const types::Id& id, const std::string& text, const std::string& pi
 
 OpDraft logged(const types::Id& id, std::optional<types::Id> also, const std::string& text) {
     return draft_of(kItemLogged, TestItemLogged{id, also, text});
+}
+
+OpDraft chained(const types::Id& id, const types::Id& after) {
+    return draft_of(kItemChained, TestItemChained{id, after});
 }
 
 OpDraft broken() {

@@ -62,7 +62,15 @@ struct TestItemLogged {
     VILO_RECORD(TestItemLogged, id, also, text)
 };
 
+// Item `id`, made only once item `after` exists: a chain of these waits link by link.
+struct TestItemChained {
+    types::Id id;
+    types::Id after;
+    VILO_RECORD(TestItemChained, id, after)
+};
+
 extern const OpKind kItemCreated;
+extern const OpKind kItemChained;
 extern const OpKind kItemLogged;
 // Its apply fails as the database would when the disk is full.
 extern const OpKind kDiskFull;
@@ -160,6 +168,7 @@ OpDraft updated(const types::Id& id, std::optional<std::string> name,
                 std::optional<std::int64_t> price);
 OpDraft note(const types::Id& id, const std::string& text, const std::string& pin_hash = "1234");
 OpDraft logged(const types::Id& id, std::optional<types::Id> also, const std::string& text);
+OpDraft chained(const types::Id& id, const types::Id& after);
 OpDraft broken();
 OpDraft raw_draft(const OpKind& kind, std::vector<std::uint8_t> payload);
 

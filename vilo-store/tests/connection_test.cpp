@@ -73,6 +73,38 @@ TEST(Connection, EachKindOpensWithItsSettings) {
     }
 }
 
+// SQLite keeps a database out of WAL mode without an error when the file cannot use it; the
+// writer must not go on as if it had WAL.
+TEST(Connection, AJournalModeOtherThanWalIsRefused) {
+    TempDir dir;
+    const std::string uri = "file:" + (dir / "nowal.db").native() + "?vfs=unix-none";
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(uri.c_str(), &raw,
+                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
+                              nullptr),
+              SQLITE_OK);
+    Connection without_shared_memory(raw);
+    struct Case {
+        const char* name;
+        Connection* connection;
+        const char* mode;
+    };
+    Connection memory = must(open_in_memory_store());
+    const Case cases[] = {{"no shared memory", &without_shared_memory, "delete"},
+                          {"in memory", &memory, "memory"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto switched = switch_to_wal(*c.connection);
+        ASSERT_FALSE(switched);
+        EXPECT_EQ(switched.error().message,
+                  std::string("the database could not be put in WAL journal mode (it stays in \"") +
+                      c.mode + "\" mode)");
+    }
+    TempDir good;
+    Connection file = must(open_writer_connection(good / "vilo.db"));
+    EXPECT_TRUE(switch_to_wal(file));
+}
+
 TEST(Connection, WriterCreatesEveryMissingFolder) {
     TempDir dir;
     const auto file = dir.path() / "a" / "b" / "c" / "vilo.db";

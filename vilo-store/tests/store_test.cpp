@@ -7,12 +7,14 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <future>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "vilo-store/migrations.h"
@@ -301,6 +303,56 @@ TEST(Store, ClosingRunsEveryQueuedJobAndRefusesLaterOnes) {
     auto refused = await(store.write([](Connection&) -> Result<int> { return 1; }));
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error().message(), "db writer thread stopped");
+}
+
+// Two closes at once, one from a job of the store and one from another thread: whichever
+// comes first, the other thread's close returns only after every job queued before it has
+// run and the connection is closed, and neither waits for the other.
+TEST(Store, ACloseFromAJobAndOneFromAnotherThreadBothStopDeterministically) {
+    for (const bool job_closes_first : {true, false}) {
+        SCOPED_TRACE(job_closes_first ? "job first" : "other thread first");
+        Store store = open_store(std::nullopt);
+        auto gate = std::make_shared<std::promise<void>>();
+        auto job_closed = std::make_shared<std::promise<void>>();
+        auto closing_job = store.write([store, opened = gate->get_future().share(),
+                                        job_closed](Connection&) -> Result<void> {
+            opened.wait();
+            store.close();
+            job_closed->set_value();
+            return {};
+        });
+        auto last_ran = std::make_shared<std::atomic<bool>>(false);
+        auto last = store.write([last_ran](Connection&) -> Result<void> {
+            std::this_thread::sleep_for(50ms);
+            last_ran->store(true);
+            return {};
+        });
+        auto ran_when_closed = std::make_shared<std::atomic<bool>>(false);
+        std::thread other;
+        const auto close_from_other_thread = [&] {
+            other = std::thread([store, last_ran, ran_when_closed] {
+                store.close();
+                ran_when_closed->store(last_ran->load());
+            });
+        };
+        if (job_closes_first) {
+            gate->set_value();
+            job_closed->get_future().wait();
+            close_from_other_thread();
+        } else {
+            close_from_other_thread();
+            // The other thread is inside close() once the store refuses new jobs: a refused
+            // call answers at once, an accepted one waits behind the held job.
+            while (!store.write([](Connection&) -> Result<int> { return 1; }).ready()) {
+                std::this_thread::yield();
+            }
+            gate->set_value();
+        }
+        other.join();
+        EXPECT_TRUE(ran_when_closed->load());
+        EXPECT_TRUE(await(std::move(closing_job)).has_value());
+        EXPECT_TRUE(await(std::move(last)).has_value());
+    }
 }
 
 TEST(Store, AReplyDroppedUnreadStillRunsItsJob) {
