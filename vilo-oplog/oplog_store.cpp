@@ -439,19 +439,22 @@ std::expected<std::vector<Envelope>, OplogError> parked_ops(
     return out;
 }
 
+// The status test is kept off the status index (the unary plus): walking the clock index
+// keeps every page a range read in clock order, where the status index would merge two
+// ranges and sort everything after the cursor for each page.
 std::expected<std::vector<StoredOp>, OplogError> replay_page(
     Connection& connection, const std::optional<ReplayCursor>& after, std::uint64_t limit) {
     const auto max = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
     std::optional<Statement> statement;
     if (!after) {
         statement.emplace(VILO_TRY(connection.prepare(fmt::format(
-            "SELECT status, {} FROM oplog WHERE status IN ('applied', 'replay_failed') "
+            "SELECT status, {} FROM oplog WHERE +status IN ('applied', 'replay_failed') "
             "ORDER BY hlc, device_id, seq LIMIT ?1",
             kEnvelopeColumns))));
         VILO_TRY(statement->bind_all(std::min(limit, max)));
     } else {
         statement.emplace(VILO_TRY(connection.prepare(fmt::format(
-            "SELECT status, {} FROM oplog WHERE status IN ('applied', 'replay_failed') "
+            "SELECT status, {} FROM oplog WHERE +status IN ('applied', 'replay_failed') "
             "AND hlc >= ?1 AND (hlc > ?1 OR device_id > ?2 OR (device_id = ?2 AND seq > ?3)) "
             "ORDER BY hlc, device_id, seq LIMIT ?4",
             kEnvelopeColumns))));

@@ -106,7 +106,9 @@ std::expected<Savepoint, SqliteError> Savepoint::begin(Connection& connection,
         return std::unexpected(SqliteError{SQLITE_MISUSE, "invalid savepoint name"});
     }
     std::string savepoint(name);
-    if (auto begun = connection.exec("SAVEPOINT " + savepoint); !begun) {
+    // Savepoints are taken once per operation on the engine's busiest paths: prepared once
+    // and kept in the connection's statement cache rather than parsed each time.
+    if (auto begun = connection.execute("SAVEPOINT " + savepoint); !begun) {
         return std::unexpected(std::move(begun).error());
     }
     return Savepoint(connection, std::move(savepoint));
@@ -129,7 +131,7 @@ std::expected<void, SqliteError> Savepoint::commit() {
     if (!active_) {
         return std::unexpected(finished_guard());
     }
-    auto released = connection_->exec("RELEASE " + name_);
+    auto released = connection_->execute("RELEASE " + name_);
     if (!released) {
         // As the outermost savepoint RELEASE is a commit; a failed one must
         // not leave the work pending.
@@ -148,10 +150,10 @@ std::expected<void, SqliteError> Savepoint::rollback() {
     if (!connection_->in_transaction()) {
         return {};
     }
-    if (auto undone = connection_->exec("ROLLBACK TO " + name_); !undone) {
+    if (auto undone = connection_->execute("ROLLBACK TO " + name_); !undone) {
         return undone;
     }
-    return connection_->exec("RELEASE " + name_);
+    return connection_->execute("RELEASE " + name_);
 }
 
 }  // namespace vilo::store

@@ -17,6 +17,7 @@
 
 #include "vilo-core/engine/engine.h"
 #include "vilo-core/engine/engine_startup.h"
+#include "vilo-core/engine/rebuild.h"
 #include "vilo-core/engine/engine_write.h"
 #include "vilo-core/engine/remote_apply.h"
 #include "vilo-oplog/bench/bench_support.h"
@@ -49,19 +50,19 @@ const OpKind kBenchNote{std::nullopt, "bench.note.logged", 1, true, &describe_re
 class NoteProjection final : public Projection {
   public:
     std::vector<std::string_view> kinds() const override { return {kBenchNote.kind}; }
-    std::expected<ProjectionOutcome, CoreError> apply(store::Transaction& tx,
+    std::expected<ProjectionOutcome, CoreError> apply(WriteContext& ctx,
                                                       const oplog::Envelope& op) const override {
         auto note = types::encoding::read_payload<BenchNote>(op.kind, op.schema_ver, op.payload);
         if (!note) {
             return std::unexpected(CoreError(note.error()));
         }
-        VILO_TRY(tx.connection().execute(
+        VILO_TRY(ctx.connection().execute(
             "INSERT OR IGNORE INTO bench_notes(id, text, amount, hlc) VALUES (?1, ?2, ?3, ?4)",
             note->id, note->text, note->amount, op.hlc));
         return ProjectionOutcome::applied();
     }
-    std::expected<void, CoreError> reset(store::Transaction& tx) const override {
-        VILO_TRY(tx.connection().exec("DELETE FROM bench_notes;"));
+    std::expected<void, CoreError> reset(WriteContext& ctx) const override {
+        VILO_TRY(ctx.connection().exec("DELETE FROM bench_notes;"));
         return {};
     }
 };
