@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -125,52 +126,76 @@ std::vector<oplog::Envelope> write_notes(Pc& pc, std::uint64_t first, std::size_
     return must(std::move(written)).envelopes;
 }
 
-void BM_EngineWriteOneOperation(benchmark::State& state) {
+// The same three rows written by hand in one durable transaction: an operation row with
+// values prepared in advance (no clock, chain read, hashing or signing), an audit row with a
+// fixed JSON text, and the projection row.
+class BareWrite {
+  public:
+    BareWrite(store::Connection& connection, oplog::Envelope sample)
+        : c_(connection), sample_(std::move(sample)) {}
+
+    bool write(std::uint64_t seq) {
+        auto tx = store::Transaction::begin(c_, store::TransactionKind::Immediate);
+        if (!tx) {
+            return false;
+        }
+        const types::Id id(types::Uint128(0x0191) << 112 | seq);
+        const types::Hlc hlc{sample_.hlc.wall_ms + seq, 0, sample_.device_id};
+        return c_.execute("INSERT INTO oplog (device_id, seq, prev_hash, hlc, schema_ver, kind, "
+                          "actor_user_id, payload, hash, sig, status, received_at) VALUES (?1, "
+                          "?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)",
+                          sample_.device_id, seq, sample_.prev_hash, hlc, 1, sample_.kind, nullptr,
+                          sample_.payload, sample_.hash, sample_.sig, "applied", seq) &&
+               c_.execute("INSERT OR IGNORE INTO audit_log(device_id, seq, hlc, user_id, action, "
+                          "entity, summary, details_json) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+                          sample_.device_id, seq, hlc, nullptr, sample_.kind, nullptr,
+                          sample_.kind, kDetails) &&
+               c_.execute("INSERT OR IGNORE INTO bench_notes(id, text, amount, hlc) VALUES (?1, "
+                          "?2, ?3, ?4)",
+                          id, "sale of the day", static_cast<std::int64_t>(seq), hlc) &&
+               tx->commit();
+    }
+
+  private:
+    static constexpr const char* kDetails =
+        R"({"id":"01J00000000000000000000000","text":"sale of the day","amount":1})";
+    store::Connection& c_;
+    oplog::Envelope sample_;
+};
+
+// One local write of one operation and the bare transaction, alternately on the same disk,
+// so that drift in the disk's speed hits both alike; reports each one's time and the ratio
+// write / bare.
+void BM_LocalWriteOverBareRatio(benchmark::State& state) {
     oplog::bench::BenchDir dir("vilo-engine-bench");
     Pc pc = open_pc(dir / "write.db", 1);
-    std::uint64_t n = 1;
+    Pc bare_pc = open_pc(dir / "bare.db", 2);
+    BareWrite bare(bare_pc.connection, write_notes(bare_pc, 1, 1).front());
+    using Clock = std::chrono::steady_clock;
+    Clock::duration write_time{}, bare_time{};
+    std::uint64_t i = 0;
     for (auto _ : state) {
-        auto ops = write_notes(pc, n++, 1);
-        benchmark::DoNotOptimize(ops);
-    }
-}
-BENCHMARK(BM_EngineWriteOneOperation)->Unit(benchmark::kMicrosecond)->UseRealTime();
-
-// The same three rows written by hand in one durable transaction: an operation row with
-// values prepared in advance (no clock, chain read, hashing or signing), an audit row with
-// a fixed JSON text, and the projection row.
-void BM_BareDurableTransactionSameInserts(benchmark::State& state) {
-    oplog::bench::BenchDir dir("vilo-engine-bench");
-    Pc pc = open_pc(dir / "bare.db", 1);
-    store::Connection& c = pc.connection;
-    const oplog::Envelope sample = write_notes(pc, 1, 1).front();
-    const std::string details =
-        R"({"id":"01J00000000000000000000000","text":"sale of the day","amount":1})";
-    std::uint64_t seq = 2;
-    for (auto _ : state) {
-        auto tx = must(store::Transaction::begin(c, store::TransactionKind::Immediate));
-        const types::Id id(types::Uint128(0x0191) << 112 | seq);
-        const types::Hlc hlc{sample.hlc.wall_ms + seq, 0, sample.device_id};
-        if (!c.execute("INSERT INTO oplog (device_id, seq, prev_hash, hlc, schema_ver, kind, "
-                       "actor_user_id, payload, hash, sig, status, received_at) VALUES (?1, ?2, "
-                       "?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)",
-                       sample.device_id, seq, sample.prev_hash, hlc, 1, sample.kind, nullptr,
-                       sample.payload, sample.hash, sample.sig, "applied", seq) ||
-            !c.execute("INSERT OR IGNORE INTO audit_log(device_id, seq, hlc, user_id, action, "
-                       "entity, summary, details_json) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
-                       sample.device_id, seq, hlc, nullptr, sample.kind, nullptr, sample.kind,
-                       details) ||
-            !c.execute("INSERT OR IGNORE INTO bench_notes(id, text, amount, hlc) VALUES (?1, ?2, "
-                       "?3, ?4)",
-                       id, "sale of the day", static_cast<std::int64_t>(seq), hlc) ||
-            !tx.commit()) {
+        ++i;
+        const auto t0 = Clock::now();
+        auto ops = write_notes(pc, i, 1);
+        const auto t1 = Clock::now();
+        if (!bare.write(i + 1)) {
             state.SkipWithError("bare transaction failed");
             break;
         }
-        ++seq;
+        const auto t2 = Clock::now();
+        benchmark::DoNotOptimize(ops);
+        write_time += t1 - t0;
+        bare_time += t2 - t1;
     }
+    const auto us = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::micro>(d).count() / static_cast<double>(i);
+    };
+    state.counters["write_us"] = us(write_time);
+    state.counters["bare_us"] = us(bare_time);
+    state.counters["ratio"] = us(write_time) / us(bare_time);
 }
-BENCHMARK(BM_BareDurableTransactionSameInserts)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_LocalWriteOverBareRatio)->UseRealTime()->MinTime(3.0);
 
 void BM_ApplyReceivedBatchOf500(benchmark::State& state) {
     oplog::bench::BenchDir dir("vilo-engine-bench");
