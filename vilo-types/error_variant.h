@@ -127,6 +127,8 @@ class ErrorVariant : public D {
     template <class V>
         requires kIsAlternative<std::remove_cvref_t<V>>
     ErrorVariant(V&& v) : value_(std::forward<V>(v)) {}
+    // The whole variant, for a class that picks the alternative at run time.
+    explicit ErrorVariant(Variant v) : value_(std::move(v)) {}
 
     Kind kind() const { return static_cast<Kind>(value_.index()); }
     const Variant& value() const { return value_; }

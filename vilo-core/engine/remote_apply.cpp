@@ -2,8 +2,6 @@
 
 #include "vilo-core/engine/remote_apply.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -23,22 +21,26 @@ namespace vilo::core::engine {
 
 namespace {
 
+// The database's own failures; a constraint, a mismatched value or an SQL error belongs to the
+// operation that met it.
 bool is_fatal_sqlite(const store::SqliteError& error) {
-    switch (error.primary_code()) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_READONLY:
-        case SQLITE_IOERR:
-        case SQLITE_FULL:
-        case SQLITE_CANTOPEN:
-        case SQLITE_CORRUPT:
-        case SQLITE_NOTADB:
-        case SQLITE_PROTOCOL:
+    switch (error.failure()) {
+        case store::DbFailure::Busy:
+        case store::DbFailure::Locked:
+        case store::DbFailure::Full:
+        case store::DbFailure::Damaged:
+        case store::DbFailure::ReadOnly:
+        case store::DbFailure::Io:
+        case store::DbFailure::NoMemory:
+        case store::DbFailure::CantOpen:
             return true;
-        default:
+        case store::DbFailure::Constraint:
+        case store::DbFailure::Mismatch:
+        case store::DbFailure::Misuse:
+        case store::DbFailure::Other:
             return false;
     }
+    return false;
 }
 
 // Whether the program could admit an operation of this kind and payload layout at all; an

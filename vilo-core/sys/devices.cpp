@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "vilo-core/doc/row_mapper.h"
+#include "vilo-store/read_rows.h"
 #include "vilo-types/try.h"
 
 namespace vilo::core::sys {
@@ -52,24 +52,24 @@ constexpr std::string_view kSelectDevices =
     "(SELECT o.hlc FROM oplog_heads h JOIN oplog o ON o.device_id = h.device_id "
     "AND o.seq = h.seq WHERE h.device_id = devices.device_id) FROM devices ";
 
-std::expected<std::optional<types::Hlc>, engine::CoreError> optional_hlc(const doc::Row& row,
+std::expected<std::optional<types::Hlc>, engine::CoreError> optional_hlc(const store::Statement& row,
                                                                          int column) {
-    const auto bytes = VILO_TRY(row.optional_bytes(column));
+    const auto bytes = VILO_TRY(row.column_value<std::optional<std::vector<std::uint8_t>>>(column));
     if (!bytes) {
         return std::nullopt;
     }
     return std::optional<types::Hlc>(VILO_TRY(types::decode_hlc(*bytes)));
 }
 
-std::expected<DeviceRecord, engine::CoreError> device_from_row(const doc::Row& row) {
+std::expected<DeviceRecord, engine::CoreError> device_from_row(const store::Statement& row) {
     DeviceRecord device;
-    device.device_id = VILO_TRY(types::device_id_from_blob(VILO_TRY(row.bytes(0))));
-    device.code = VILO_TRY(row.text(1));
-    device.name = VILO_TRY(row.text(2));
-    device.status = VILO_TRY(row.text(3));
+    device.device_id = VILO_TRY(types::device_id_from_blob(VILO_TRY(row.column_value<std::vector<std::uint8_t>>(0))));
+    device.code = VILO_TRY(row.column_value<std::string>(1));
+    device.name = VILO_TRY(row.column_value<std::string>(2));
+    device.status = VILO_TRY(row.column_value<std::string>(3));
     device.revoked_hlc = VILO_TRY(optional_hlc(row, 4));
-    device.wipe_requested = VILO_TRY(row.yes_no(5));
-    device.role_label = VILO_TRY(row.optional_text(6));
+    device.wipe_requested = VILO_TRY(row.column_value<bool>(5));
+    device.role_label = VILO_TRY(row.column_value<std::optional<std::string>>(6));
     device.last_op_hlc = VILO_TRY(optional_hlc(row, 7));
     return device;
 }
@@ -84,7 +84,7 @@ std::vector<store::Migration> sys_migrations() {
 std::expected<std::optional<DeviceRecord>, engine::CoreError> get_device(
     store::Connection& connection, const types::DeviceId& device_id) {
     auto rows =
-        VILO_TRY(doc::read_rows(connection, std::string(kSelectDevices) + "WHERE device_id = ?1",
+        VILO_TRY(store::read_rows<engine::CoreError>(connection, std::string(kSelectDevices) + "WHERE device_id = ?1",
                                 device_from_row, device_id));
     if (rows.empty()) {
         return std::nullopt;
@@ -94,7 +94,7 @@ std::expected<std::optional<DeviceRecord>, engine::CoreError> get_device(
 
 std::expected<std::vector<DeviceRecord>, engine::CoreError> list_devices(
     store::Connection& connection) {
-    return doc::read_rows(connection, std::string(kSelectDevices) + "ORDER BY admitted_hlc",
+    return store::read_rows<engine::CoreError>(connection, std::string(kSelectDevices) + "ORDER BY admitted_hlc",
                           device_from_row);
 }
 
