@@ -146,8 +146,8 @@ std::expected<void, SqliteError> Statement::bind_int64(int index, std::int64_t v
 
 std::expected<void, SqliteError> Statement::bind_uint64(int index, std::uint64_t value) {
     if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-        return std::unexpected(
-            SqliteError::mismatch(fmt::format("{} does not fit a signed 64-bit SQL integer", value)));
+        return std::unexpected(SqliteError::mismatch(
+            fmt::format("{} does not fit a signed 64-bit SQL integer", value)));
     }
     return bind_int64(index, static_cast<std::int64_t>(value));
 }

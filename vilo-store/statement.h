@@ -321,7 +321,8 @@ std::expected<T, ColumnError> Statement::column_value(int index) const {
         using Form = vilo::types::ColumnForm<T>;
         auto refused = [&](auto converted) -> Out {
             if (!converted) {
-                return Out(std::unexpect, ColumnError::refused(index, std::move(converted).error()));
+                return Out(std::unexpect,
+                           ColumnError::refused(index, std::move(converted).error()));
             }
             return std::move(*converted);
         };
@@ -344,10 +345,9 @@ std::expected<T, ColumnError> Statement::column_value(int index) const {
     } else if constexpr (std::integral<T>) {
         constexpr auto max = std::min<std::uint64_t>(std::numeric_limits<T>::max(),
                                                      std::numeric_limits<std::int64_t>::max());
-        const std::int64_t value =
-            VILO_TRY(checked_integer(index, std::int64_t{std::numeric_limits<T>::min()},
-                                     static_cast<std::int64_t>(max),
-                                     detail::integer_range_name<T>()));
+        const std::int64_t value = VILO_TRY(
+            checked_integer(index, std::int64_t{std::numeric_limits<T>::min()},
+                            static_cast<std::int64_t>(max), detail::integer_range_name<T>()));
         return static_cast<T>(value);
     } else if constexpr (std::same_as<T, double>) {
         VILO_TRY(expect_class(index, SqlType::Float, "real"));

@@ -104,30 +104,28 @@ void SqliteError::debug(types::DebugForm& out) const {
 
 ColumnError ColumnError::wrong_class(int column, std::string_view expected,
                                      std::string_view found) {
-    return ColumnError(column, fmt::format("expected {}, found {}", expected, found), std::nullopt);
+    return ColumnError(column, fmt::format("expected {}, found {}", expected, found), nullptr);
 }
 
 ColumnError ColumnError::out_of_range(int column, std::int64_t value, std::string_view range) {
     return ColumnError(column, fmt::format("integer {} out of range for {}", value, range),
-                       std::nullopt);
+                       nullptr);
 }
 
 ColumnError ColumnError::wrong_length(int column, std::size_t expected, std::size_t got) {
-    return ColumnError(column, fmt::format("expected {} bytes, got {}", expected, got),
-                       std::nullopt);
+    return ColumnError(column, fmt::format("expected {} bytes, got {}", expected, got), nullptr);
 }
 
 ColumnError ColumnError::not_utf8(int column) {
-    return ColumnError(column, "text is not valid UTF-8", std::nullopt);
+    return ColumnError(column, "text is not valid UTF-8", nullptr);
 }
 
 ColumnError ColumnError::refused(int column, types::ValueError error) {
-    return ColumnError(column, {}, std::move(error));
+    return ColumnError(column, {}, std::make_shared<const types::ValueError>(std::move(error)));
 }
 
 std::string ColumnError::message() const {
-    return fmt::format("column {}: {}", column_,
-                       value_error_ ? value_error_->message() : problem_);
+    return fmt::format("column {}: {}", column_, refused_ ? refused_->message() : problem_);
 }
 
 void IoError::debug(types::DebugForm& out) const {

@@ -14,7 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,10 +35,10 @@ enum class DbFailure : std::uint8_t {
     ReadOnly,    // the database or the connection cannot be written
     Io,          // the operating system failed a read, write or sync
     NoMemory,
-    CantOpen,    // the file cannot be opened
-    Mismatch,    // a stored value is not of the type its reader needs
-    Misuse,      // the library was called wrongly (a programming error)
-    Other,       // SQL errors and everything else: a failure of the statement, not the database
+    CantOpen,  // the file cannot be opened
+    Mismatch,  // a stored value is not of the type its reader needs
+    Misuse,    // the library was called wrongly (a programming error)
+    Other,     // SQL errors and everything else: a failure of the statement, not the database
 };
 
 // A failure reported by SQLite: its extended result code and its own message.
@@ -77,8 +77,8 @@ class ColumnError {
     static ColumnError refused(int column, types::ValueError error);
 
     int column() const { return column_; }
-    // The value error of a value type that refused the stored value; none otherwise.
-    const std::optional<types::ValueError>& value_error() const { return value_error_; }
+    // The value error of a value type that refused the stored value; null otherwise.
+    const types::ValueError* value_error() const { return refused_.get(); }
 
     // "column 2: expected text, found NULL", "column 9: expected 64 bytes, got 63",
     // "column 6: invalid id: 15 bytes".
@@ -88,15 +88,20 @@ class ColumnError {
     // caller reports database errors only.
     operator SqliteError() const { return SqliteError::mismatch(message()); }
 
-    friend bool operator==(const ColumnError&, const ColumnError&) = default;
+    friend bool operator==(const ColumnError& a, const ColumnError& b) {
+        return a.column_ == b.column_ && a.problem_ == b.problem_ &&
+               (a.refused_ && b.refused_ ? *a.refused_ == *b.refused_ : a.refused_ == b.refused_);
+    }
 
   private:
-    ColumnError(int column, std::string problem, std::optional<types::ValueError> value_error)
-        : column_(column), problem_(std::move(problem)), value_error_(std::move(value_error)) {}
+    ColumnError(int column, std::string problem, std::shared_ptr<const types::ValueError> refused)
+        : column_(column), problem_(std::move(problem)), refused_(std::move(refused)) {}
 
     int column_ = 0;
+    // What is wrong with the stored value in words, or (empty) the value type's refusal.
     std::string problem_;
-    std::optional<types::ValueError> value_error_;
+    // Held apart so that the common column errors stay a number and a text.
+    std::shared_ptr<const types::ValueError> refused_;
 };
 
 // A failure of the operating system (a folder that cannot be created, a thread

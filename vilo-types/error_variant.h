@@ -125,8 +125,8 @@ class ErrorVariant : public D {
 
     // Every alternative converts implicitly: `return CoreError::Stale{};`.
     template <class V>
-        requires kIsAlternative<std::remove_cvref_t<V>>
-    ErrorVariant(V&& v) : value_(std::forward<V>(v)) {}
+    requires kIsAlternative<std::remove_cvref_t<V>> ErrorVariant(V&& v)
+        : value_(std::forward<V>(v)) {}
     // The whole variant, for a class that picks the alternative at run time.
     explicit ErrorVariant(Variant v) : value_(std::move(v)) {}
 
@@ -143,7 +143,7 @@ class ErrorVariant : public D {
     }
 
     template <class T>
-        requires kIsAlternative<T>
+    requires kIsAlternative<T>
     static constexpr Kind kind_of() {
         return static_cast<Kind>(detail::AlternativeIndex<T, Variant>::value);
     }
@@ -156,8 +156,7 @@ class ErrorVariant : public D {
 
     // The debug form for logs: Stale, Forbidden("pos.void"), WrongSecret { remaining: 2 }.
     std::string debug() const {
-        return std::visit([](const auto& alternative) { return debug_form(alternative); },
-                          value_);
+        return std::visit([](const auto& alternative) { return debug_form(alternative); }, value_);
     }
 
     friend bool operator==(const ErrorVariant& a, const ErrorVariant& b) {

@@ -64,7 +64,8 @@ std::expected<CompanyProfile, engine::CoreError> profile_from_row(const store::S
     profile.locale = VILO_TRY(row.column_value<std::string>(8));
     profile.time_zone = VILO_TRY(row.column_value<std::string>(9));
     // Kept as their low eight bits, as the profile record holds them.
-    profile.fy_start_month = static_cast<std::uint8_t>(VILO_TRY(row.column_value<std::int64_t>(10)));
+    profile.fy_start_month =
+        static_cast<std::uint8_t>(VILO_TRY(row.column_value<std::int64_t>(10)));
     profile.fy_start_day = static_cast<std::uint8_t>(VILO_TRY(row.column_value<std::int64_t>(11)));
     profile.receipt_footer = VILO_TRY(row.column_value<std::optional<std::string>>(12));
     profile.currency_locked = VILO_TRY(row.column_value<bool>(13));
@@ -80,7 +81,8 @@ std::vector<store::Migration> company_migrations() {
 
 std::expected<CompanyProfile, engine::CoreError> load_company_profile(
     store::Connection& connection) {
-    auto profile = VILO_TRY(store::first_row<engine::CoreError>(connection, kSelectCompany, profile_from_row));
+    auto profile =
+        VILO_TRY(store::first_row<engine::CoreError>(connection, kSelectCompany, profile_from_row));
     if (!profile) {
         return std::unexpected(
             engine::CoreError(store::SqliteError::no_row("no company profile row")));

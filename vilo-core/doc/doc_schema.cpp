@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "vilo-store/read_rows.h"
 #include "vilo-core/engine/engine_startup.h"
+#include "vilo-store/read_rows.h"
 #include "vilo-types/id.h"
 #include "vilo-types/try.h"
 

@@ -7,8 +7,8 @@
 #include "vilo-core/doc/document.h"
 #include "vilo-core/doc/document_lookups.h"
 #include "vilo-core/doc/line_map.h"
-#include "vilo-store/read_rows.h"
 #include "vilo-core/pur/po_converted.h"
+#include "vilo-store/read_rows.h"
 #include "vilo-types/fatal.h"
 #include "vilo-types/try.h"
 

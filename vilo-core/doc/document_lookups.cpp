@@ -31,7 +31,8 @@ std::expected<std::optional<std::string>, CoreError> document_number(store::Conn
                                                                      const types::Id& document_id) {
     const auto number = VILO_TRY(store::first_row<CoreError>(
         connection, "SELECT number FROM documents WHERE id = ?1",
-        [](const store::Statement& row) { return row.column_value<std::optional<std::string>>(0); }, document_id));
+        [](const store::Statement& row) { return row.column_value<std::optional<std::string>>(0); },
+        document_id));
     if (!number) {
         return std::nullopt;
     }
@@ -45,7 +46,7 @@ std::optional<NumberAndTotal> document_number_and_total(store::Connection& conne
         [](const store::Statement& r) -> std::expected<NumberAndTotal, CoreError> {
             NumberAndTotal out;
             out.number = VILO_TRY(r.column_value<std::optional<std::string>>(0));
-            out.total = types::Money(VILO_TRY(r.column_value<std::int64_t>(1)));
+            out.total = VILO_TRY(r.column_value<types::Money>(1));
             return out;
         },
         document_id);
@@ -64,7 +65,7 @@ std::expected<std::optional<DocumentSummary>, CoreError> document_summary(
             out.doc_type = VILO_TRY(r.column_value<std::string>(0));
             out.number = VILO_TRY(r.column_value<std::optional<std::string>>(1));
             out.status = VILO_TRY(r.column_value<std::string>(2));
-            out.total = types::Money(VILO_TRY(r.column_value<std::int64_t>(3)));
+            out.total = VILO_TRY(r.column_value<types::Money>(3));
             return out;
         },
         document_id);
@@ -96,11 +97,11 @@ std::expected<bool, CoreError> document_not_cancelled(store::Connection& connect
 
 std::expected<types::Qty, CoreError> document_base_qty_total(store::Connection& connection,
                                                              const types::Id& document_id) {
-    const auto total =
-        VILO_TRY(store::first_row<CoreError>(connection,
-                           "SELECT COALESCE(SUM(qty * unit_factor / 1000), 0) FROM document_lines "
-                           "WHERE document_id = ?1 AND item_id IS NOT NULL",
-                           exact_sum, document_id));
+    const auto total = VILO_TRY(store::first_row<CoreError>(
+        connection,
+        "SELECT COALESCE(SUM(qty * unit_factor / 1000), 0) FROM document_lines "
+        "WHERE document_id = ?1 AND item_id IS NOT NULL",
+        exact_sum, document_id));
     return types::Qty(total.value_or(0));
 }
 
@@ -117,9 +118,9 @@ std::expected<types::Qty, CoreError> credited_qty_of_line(store::Connection& con
 
 std::expected<std::optional<types::Money>, CoreError> credit_source_remaining(
     store::Connection& connection, const types::Id& source_id) {
-    const auto remaining = VILO_TRY(
-        store::first_row<CoreError>(connection, "SELECT remaining FROM credit_sources WHERE id = ?1 AND active = 1",
-                  single_integer, source_id));
+    const auto remaining = VILO_TRY(store::first_row<CoreError>(
+        connection, "SELECT remaining FROM credit_sources WHERE id = ?1 AND active = 1",
+        single_integer, source_id));
     if (!remaining) {
         return std::nullopt;
     }
@@ -166,7 +167,8 @@ std::expected<SiteSalesTotals, CoreError> site_sales_totals(
         "ELSE d.site_id END) = s.id "
         "AND COALESCE(dp.account_id, d.party_id) = COALESCE(sp.account_id, s.party_id)",
         [](const store::Statement& r) -> std::expected<std::vector<std::int64_t>, CoreError> {
-            return std::vector<std::int64_t>{VILO_TRY(r.column_value<std::int64_t>(0)), VILO_TRY(r.column_value<std::int64_t>(1)),
+            return std::vector<std::int64_t>{VILO_TRY(r.column_value<std::int64_t>(0)),
+                                             VILO_TRY(r.column_value<std::int64_t>(1)),
                                              VILO_TRY(r.column_value<std::int64_t>(2))};
         },
         site.id, from, to));

@@ -100,8 +100,8 @@ CoreError::Variant from_store(const store::StoreError& e) {
 }
 
 CoreError::Variant from_column(const store::ColumnError& e) {
-    if (e.value_error()) {
-        return CoreError::Types{*e.value_error()};
+    if (const auto* refused = e.value_error()) {
+        return CoreError::Types{*refused};
     }
     return CoreError::Sqlite{store::SqliteError(e)};
 }

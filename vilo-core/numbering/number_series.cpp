@@ -83,7 +83,8 @@ std::expected<NumberFormat, CoreError> load_number_format(store::Connection& con
         connection,
         "SELECT prefix, format, reset_rule FROM numbering_formats WHERE series_key = ?1 "
         "AND (device_id = ?2 OR device_id = X'') ORDER BY length(device_id) DESC LIMIT 1",
-        [](const store::Statement& row) { return format_from_row(row, 0); }, series_key, device_id));
+        [](const store::Statement& row) { return format_from_row(row, 0); }, series_key,
+        device_id));
     if (!stored) {
         return builtin_number_format(series_key);
     }
@@ -144,7 +145,8 @@ std::expected<bool, CoreError> reset_rule_locked(store::Connection& connection,
         connection,
         "SELECT DISTINCT device_id FROM number_series WHERE series_key = ?1 AND next_seq > 1",
         [](const store::Statement& row) -> std::expected<types::DeviceId, CoreError> {
-            return VILO_TRY(types::device_id_from_blob(VILO_TRY(row.column_value<std::vector<std::uint8_t>>(0))));
+            return VILO_TRY(types::device_id_from_blob(
+                VILO_TRY(row.column_value<std::vector<std::uint8_t>>(0))));
         },
         change.series_key));
     const bool shows_prefix = change.format.find("{PREFIX}") != std::string::npos;
@@ -211,7 +213,8 @@ std::expected<NumberingFormats, CoreError> load_numbering_formats(store::Connect
             "SELECT device_id, prefix, format, reset_rule FROM numbering_formats "
             "WHERE series_key = ?1 ORDER BY device_id",
             [](const store::Statement& row) -> std::expected<StoredFormat, CoreError> {
-                return StoredFormat{VILO_TRY(row.column_value<std::vector<std::uint8_t>>(0)), VILO_TRY(format_from_row(row, 1))};
+                return StoredFormat{VILO_TRY(row.column_value<std::vector<std::uint8_t>>(0)),
+                                    VILO_TRY(format_from_row(row, 1))};
             },
             defaults.series_key));
         for (const StoredFormat& row : stored) {

@@ -62,10 +62,10 @@ std::expected<std::optional<Candidate>, CoreError> next_candidate(store::Stateme
     if (!row) {
         return std::optional<Candidate>();
     }
-    return std::optional<Candidate>(Candidate{VILO_TRY(select.column_value<std::vector<std::uint8_t>>(0)),
-                                              VILO_TRY(select.column_value<std::string>(1)),
-                                              select.column_value<std::string>(2),
-                                              VILO_TRY(select.column_value<std::int64_t>(3))});
+    return std::optional<Candidate>(Candidate{
+        VILO_TRY(select.column_value<std::vector<std::uint8_t>>(0)),
+        VILO_TRY(select.column_value<std::string>(1)), select.column_value<std::string>(2),
+        VILO_TRY(select.column_value<std::int64_t>(3))});
 }
 
 // Marks the candidate running and returns it; a candidate whose id or payload does not read

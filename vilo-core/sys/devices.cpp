@@ -52,8 +52,8 @@ constexpr std::string_view kSelectDevices =
     "(SELECT o.hlc FROM oplog_heads h JOIN oplog o ON o.device_id = h.device_id "
     "AND o.seq = h.seq WHERE h.device_id = devices.device_id) FROM devices ";
 
-std::expected<std::optional<types::Hlc>, engine::CoreError> optional_hlc(const store::Statement& row,
-                                                                         int column) {
+std::expected<std::optional<types::Hlc>, engine::CoreError> optional_hlc(
+    const store::Statement& row, int column) {
     const auto bytes = VILO_TRY(row.column_value<std::optional<std::vector<std::uint8_t>>>(column));
     if (!bytes) {
         return std::nullopt;
@@ -63,7 +63,8 @@ std::expected<std::optional<types::Hlc>, engine::CoreError> optional_hlc(const s
 
 std::expected<DeviceRecord, engine::CoreError> device_from_row(const store::Statement& row) {
     DeviceRecord device;
-    device.device_id = VILO_TRY(types::device_id_from_blob(VILO_TRY(row.column_value<std::vector<std::uint8_t>>(0))));
+    device.device_id = VILO_TRY(
+        types::device_id_from_blob(VILO_TRY(row.column_value<std::vector<std::uint8_t>>(0))));
     device.code = VILO_TRY(row.column_value<std::string>(1));
     device.name = VILO_TRY(row.column_value<std::string>(2));
     device.status = VILO_TRY(row.column_value<std::string>(3));
@@ -83,9 +84,9 @@ std::vector<store::Migration> sys_migrations() {
 
 std::expected<std::optional<DeviceRecord>, engine::CoreError> get_device(
     store::Connection& connection, const types::DeviceId& device_id) {
-    auto rows =
-        VILO_TRY(store::read_rows<engine::CoreError>(connection, std::string(kSelectDevices) + "WHERE device_id = ?1",
-                                device_from_row, device_id));
+    auto rows = VILO_TRY(store::read_rows<engine::CoreError>(
+        connection, std::string(kSelectDevices) + "WHERE device_id = ?1", device_from_row,
+        device_id));
     if (rows.empty()) {
         return std::nullopt;
     }
@@ -94,8 +95,8 @@ std::expected<std::optional<DeviceRecord>, engine::CoreError> get_device(
 
 std::expected<std::vector<DeviceRecord>, engine::CoreError> list_devices(
     store::Connection& connection) {
-    return store::read_rows<engine::CoreError>(connection, std::string(kSelectDevices) + "ORDER BY admitted_hlc",
-                          device_from_row);
+    return store::read_rows<engine::CoreError>(
+        connection, std::string(kSelectDevices) + "ORDER BY admitted_hlc", device_from_row);
 }
 
 }  // namespace vilo::core::sys

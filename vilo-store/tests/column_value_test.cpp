@@ -34,7 +34,10 @@ std::string shown(const T& value) {
         return std::string(value);
     } else if constexpr (std::is_same_v<T, bool>) {
         return value ? "yes" : "no";
-    } else if constexpr (requires { value.size(); value.data(); }) {
+    } else if constexpr (requires {
+                             value.size();
+                             value.data();
+                         }) {
         return std::to_string(value.size()) + " bytes";
     } else if constexpr (std::is_same_v<T, types::Id>) {
         return value.text();
@@ -131,9 +134,10 @@ TEST(ColumnValue, ARefusedValueCarriesItsValueErrorAndReadsAsAMismatch) {
 
     const ColumnError refused = statement.column_value<types::Id>(0).error();
     EXPECT_EQ(refused.column(), 0);
-    EXPECT_EQ(refused.value_error(), types::ValueError::invalid_id("15 bytes"));
+    ASSERT_NE(refused.value_error(), nullptr);
+    EXPECT_EQ(*refused.value_error(), types::ValueError::invalid_id("15 bytes"));
     const ColumnError wrong = statement.column_value<types::Id>(1).error();
-    EXPECT_EQ(wrong.value_error(), std::nullopt);
+    EXPECT_EQ(wrong.value_error(), nullptr);
 
     const SqliteError as_database = wrong;
     EXPECT_EQ(as_database.failure(), DbFailure::Mismatch);

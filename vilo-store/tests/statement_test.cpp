@@ -50,12 +50,15 @@ TEST(Statement, BindsEachKindOfValueAndReadsItBack) {
     });
     round_trip(c, 42, "integer",
                [](const Statement& s) { EXPECT_EQ(s.column_value<std::int64_t>(0).value(), 42); });
-    round_trip(c, true, "integer", [](const Statement& s) { EXPECT_TRUE(s.column_value<bool>(0).value()); });
-    round_trip(c, 0.125, "real", [](const Statement& s) { EXPECT_EQ(s.column_value<double>(0).value(), 0.125); });
+    round_trip(c, true, "integer",
+               [](const Statement& s) { EXPECT_TRUE(s.column_value<bool>(0).value()); });
+    round_trip(c, 0.125, "real",
+               [](const Statement& s) { EXPECT_EQ(s.column_value<double>(0).value(), 0.125); });
 
     const std::string with_nul = "a\0b \xC3\xA9"s;
-    round_trip(c, with_nul, "text",
-               [&](const Statement& s) { EXPECT_EQ(s.column_value<std::string>(0).value(), with_nul); });
+    round_trip(c, with_nul, "text", [&](const Statement& s) {
+        EXPECT_EQ(s.column_value<std::string>(0).value(), with_nul);
+    });
     round_trip(c, std::string_view(), "text", [](const Statement& s) {
         EXPECT_FALSE(s.column_is_null(0));
         EXPECT_EQ(s.column_text(0), "");
@@ -82,10 +85,9 @@ TEST(Statement, BindsEachKindOfValueAndReadsItBack) {
         EXPECT_EQ(s.column_value<std::optional<std::int64_t>>(0).value(), std::nullopt);
         EXPECT_EQ(s.column_type(0), SqlType::Null);
     });
-    round_trip(c, std::optional<std::string>("x"), "text",
-               [](const Statement& s) {
-                   EXPECT_EQ(s.column_value<std::optional<std::string>>(0).value(), "x");
-               });
+    round_trip(c, std::optional<std::string>("x"), "text", [](const Statement& s) {
+        EXPECT_EQ(s.column_value<std::optional<std::string>>(0).value(), "x");
+    });
     round_trip(c, nullptr, "null", [](const Statement& s) { EXPECT_TRUE(s.column_is_null(0)); });
 }
 
@@ -106,7 +108,7 @@ TEST(Statement, BindsAndReadsValueTypesThroughTheirColumnForms) {
     round_trip(c, std::vector<std::uint8_t>(15, 0), "blob", [](const Statement& s) {
         auto read = s.column_value<types::Id>(0);
         ASSERT_FALSE(read.has_value());
-        ASSERT_TRUE(read.error().value_error().has_value());
+        ASSERT_NE(read.error().value_error(), nullptr);
         EXPECT_EQ(read.error().value_error()->kind(), types::ValueError::Kind::InvalidId);
     });
 }

@@ -3,6 +3,7 @@
 #include "vilo-store/store_error.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
 #include <functional>
@@ -30,9 +31,10 @@ T must(std::expected<T, StoreError> opened) {
 std::filesystem::path filled_database(const TempDir& dir) {
     const auto file = dir / "vilo.db";
     Connection writer = must(open_writer_connection(file));
-    EXPECT_TRUE(writer.exec("CREATE TABLE t(id INTEGER PRIMARY KEY, body TEXT UNIQUE NOT NULL);"
-                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                            "WHERE i < 400) INSERT INTO t(body) SELECT printf('%0200d', i) FROM n;"));
+    EXPECT_TRUE(
+        writer.exec("CREATE TABLE t(id INTEGER PRIMARY KEY, body TEXT UNIQUE NOT NULL);"
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                    "WHERE i < 400) INSERT INTO t(body) SELECT printf('%0200d', i) FROM n;"));
     return file;
 }
 
@@ -158,12 +160,25 @@ TEST(DbFailure, RealFailuresSayTheirKind) {
     }
 }
 
-TEST(DbFailure, NamedErrorsKeepTheirKindAndText) {
+// The kind follows the primary code whatever the extended part says; the named errors that code
+// outside the store makes keep their kind and text.
+TEST(DbFailure, ExtendedCodesAndNamedErrorsSayTheirKind) {
     struct Case {
         SqliteError error;
         DbFailure failure;
     };
     const Case cases[] = {
+        {SqliteError{SQLITE_IOERR_WRITE, "disk I/O error"}, DbFailure::Io},
+        {SqliteError{SQLITE_CORRUPT_VTAB, "corrupt"}, DbFailure::Damaged},
+        {SqliteError{SQLITE_NOTADB, "file is not a database"}, DbFailure::Damaged},
+        {SqliteError{SQLITE_PROTOCOL, "locking protocol"}, DbFailure::Busy},
+        {SqliteError{SQLITE_BUSY_SNAPSHOT, "database is locked"}, DbFailure::Busy},
+        {SqliteError{SQLITE_LOCKED_SHAREDCACHE, "table is locked"}, DbFailure::Locked},
+        {SqliteError{SQLITE_CONSTRAINT_TRIGGER, "refused"}, DbFailure::Constraint},
+        {SqliteError{SQLITE_READONLY_DBMOVED, "readonly"}, DbFailure::ReadOnly},
+        {SqliteError{SQLITE_CANTOPEN_ISDIR, "cannot open"}, DbFailure::CantOpen},
+        {SqliteError{SQLITE_RANGE, "column index out of range"}, DbFailure::Misuse},
+        {SqliteError{SQLITE_INTERRUPT, "interrupted"}, DbFailure::Other},
         {SqliteError::mismatch("column 0: expected text, found NULL"), DbFailure::Mismatch},
         {SqliteError::no_row("no company profile row"), DbFailure::Other},
         {SqliteError::of(DbFailure::Busy, "busy"), DbFailure::Busy},
