@@ -100,7 +100,9 @@ class ColumnError {
     int column_ = 0;
     // What is wrong with the stored value in words, or (empty) the value type's refusal.
     std::string problem_;
-    // Held apart so that the common column errors stay a number and a text.
+    // Behind a pointer rather than in a std::optional: GCC 12 reports reads of an
+    // uninitialised string for an optional variant member here, wrongly, and a
+    // warnings-clean build matters more than one allocation on a failing read.
     std::shared_ptr<const types::ValueError> refused_;
 };
 
