@@ -4,45 +4,29 @@
 
 #include "vilo-types/debug_text.h"
 
-#include <fmt/format.h>
-
 namespace vilo::oplog {
 
-namespace {
+static_assert(OplogError::kind_of<OplogError::Types>() == OplogError::Kind::Types);
 
-using types::append_debug_quoted;
-using types::Overloaded;
+namespace detail {
 
-}  // namespace
-
-std::string_view kind_name(OplogError::Kind kind) {
-    switch (kind) {
-        case OplogError::Kind::HashMismatch:
-            return "HashMismatch";
-        case OplogError::Kind::BadSignature:
-            return "BadSignature";
-        case OplogError::Kind::HlcDeviceMismatch:
-            return "HlcDeviceMismatch";
-        case OplogError::Kind::Encoding:
-            return "Encoding";
-        case OplogError::Kind::Sqlite:
-            return "Sqlite";
-        case OplogError::Kind::Types:
-            return "Types";
-    }
-    return "";
+void OplogErrorAlternatives::Encoding::debug(types::DebugForm& out) const {
+    out.item(types::debug_quoted(message));
 }
 
-std::string debug_string(const store::SqliteError& error) {
-    std::string out = fmt::format("SqliteError {{ code: {}, message: ", error.code);
-    append_debug_quoted(out, error.message);
-    out += " }";
-    return out;
+void OplogErrorAlternatives::Sqlite::debug(types::DebugForm& out) const {
+    out.item(types::debug_form(error));
 }
+
+void OplogErrorAlternatives::Types::debug(types::DebugForm& out) const {
+    out.item(error.debug());
+}
+
+}  // namespace detail
 
 std::string OplogError::message() const {
     return std::visit(
-        Overloaded{
+        types::Overloaded{
             [](const HashMismatch&) -> std::string {
                 return "envelope hash does not match its contents";
             },
@@ -54,25 +38,7 @@ std::string OplogError::message() const {
             [](const Sqlite& e) { return e.error.message; },
             [](const Types& e) { return e.error.message(); },
         },
-        value_);
-}
-
-std::string OplogError::debug() const {
-    std::string out(kind_name(kind()));
-    std::visit(Overloaded{
-                   [](const HashMismatch&) {},
-                   [](const BadSignature&) {},
-                   [](const HlcDeviceMismatch&) {},
-                   [&](const Encoding& e) {
-                       out += '(';
-                       append_debug_quoted(out, e.message);
-                       out += ')';
-                   },
-                   [&](const Sqlite& e) { out += '(' + debug_string(e.error) + ')'; },
-                   [&](const Types& e) { out += '(' + e.error.debug() + ')'; },
-               },
-               value_);
-    return out;
+        value());
 }
 
 }  // namespace vilo::oplog

@@ -14,12 +14,14 @@
 #include <variant>
 
 #include "vilo-store/store_error.h"
+#include "vilo-types/error_variant.h"
 #include "vilo-types/value_error.h"
 
 namespace vilo::oplog {
 
-class OplogError {
-public:
+namespace detail {
+
+struct OplogErrorAlternatives {
     // Declaration order is the variant index.
     enum class Kind : std::uint8_t {
         HashMismatch,
@@ -31,73 +33,60 @@ public:
     };
 
     struct HashMismatch {
+        static constexpr std::string_view name = "HashMismatch";
         friend bool operator==(const HashMismatch&, const HashMismatch&) = default;
     };
     struct BadSignature {
+        static constexpr std::string_view name = "BadSignature";
         friend bool operator==(const BadSignature&, const BadSignature&) = default;
     };
     struct HlcDeviceMismatch {
+        static constexpr std::string_view name = "HlcDeviceMismatch";
         friend bool operator==(const HlcDeviceMismatch&, const HlcDeviceMismatch&) = default;
     };
     // The decoder's description of the fault.
     struct Encoding {
+        static constexpr std::string_view name = "Encoding";
         std::string message;
+        void debug(types::DebugForm& out) const;
         friend bool operator==(const Encoding&, const Encoding&) = default;
     };
     struct Sqlite {
+        static constexpr std::string_view name = "Sqlite";
         store::SqliteError error;
+        void debug(types::DebugForm& out) const;
         friend bool operator==(const Sqlite&, const Sqlite&) = default;
     };
     struct Types {
+        static constexpr std::string_view name = "Types";
         types::ValueError error;
+        void debug(types::DebugForm& out) const;
         friend bool operator==(const Types&, const Types&) = default;
     };
 
     using Variant =
         std::variant<HashMismatch, BadSignature, HlcDeviceMismatch, Encoding, Sqlite, Types>;
+};
 
-    OplogError(HashMismatch v) : value_(v) {}
-    OplogError(BadSignature v) : value_(v) {}
-    OplogError(HlcDeviceMismatch v) : value_(v) {}
-    OplogError(Encoding v) : value_(std::move(v)) {}
+}  // namespace detail
+
+class OplogError : public types::ErrorVariant<detail::OplogErrorAlternatives> {
+  public:
+    using ErrorVariant::ErrorVariant;
     // Implicit, so that VILO_TRY lifts database and value errors.
-    OplogError(store::SqliteError e) : value_(Sqlite{std::move(e)}) {}
-    OplogError(types::ValueError e) : value_(Types{std::move(e)}) {}
+    OplogError(store::SqliteError e) : ErrorVariant(Sqlite{std::move(e)}) {}
+    OplogError(types::ValueError e) : ErrorVariant(Types{std::move(e)}) {}
+    // A stored value that does not read is the database's error, naming the column.
+    OplogError(const store::ColumnError& e) : OplogError(store::SqliteError(e)) {}
 
     static OplogError hash_mismatch() { return HashMismatch{}; }
     static OplogError bad_signature() { return BadSignature{}; }
     static OplogError hlc_device_mismatch() { return HlcDeviceMismatch{}; }
     static OplogError encoding(std::string message) { return Encoding{std::move(message)}; }
 
-    Kind kind() const { return static_cast<Kind>(value_.index()); }
-    const Variant& value() const { return value_; }
-
-    template <class T>
-    const T* get_if() const {
-        return std::get_if<T>(&value_);
-    }
-    template <class T>
-    bool is() const {
-        return std::holds_alternative<T>(value_);
-    }
-
     // Display text: "envelope hash does not match its contents", "encoding: {}",
     // SQLite's own message, the value error's own text, ...
     std::string message() const;
-    // Debug form: the variant name, with a payload in parentheses, e.g.
-    // Encoding("truncated kind") or Types(InvalidId("15 bytes")).
-    std::string debug() const;
-
-    friend bool operator==(const OplogError&, const OplogError&) = default;
-
-private:
-    Variant value_;
 };
-
-// The variant's name as written in the debug form ("HashMismatch").
-std::string_view kind_name(OplogError::Kind kind);
-
-// Debug form of a database error: SqliteError { code: 19, message: "..." }.
-std::string debug_string(const store::SqliteError& error);
 
 }  // namespace vilo::oplog

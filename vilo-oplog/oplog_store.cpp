@@ -2,8 +2,6 @@
 
 #include "vilo-oplog/oplog_store.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <limits>
 #include <string>
@@ -21,8 +19,6 @@ namespace vilo::oplog {
 namespace {
 
 using store::Connection;
-using store::SqliteError;
-using store::SqlType;
 using store::Statement;
 
 constexpr const char* kCreateOplog = R"sql(
@@ -99,65 +95,6 @@ std::string select_envelope(std::string_view tail) {
     return fmt::format("SELECT {} FROM oplog {}", kEnvelopeColumns, tail);
 }
 
-std::string_view sql_type_name(SqlType type) {
-    switch (type) {
-        case SqlType::Integer:
-            return "Integer";
-        case SqlType::Float:
-            return "Real";
-        case SqlType::Text:
-            return "Text";
-        case SqlType::Blob:
-            return "Blob";
-        case SqlType::Null:
-            return "Null";
-    }
-    return "";
-}
-
-OplogError wrong_type(const Statement& row, int column, SqlType expected) {
-    return SqliteError{SQLITE_MISMATCH,
-                       fmt::format("invalid column type {} at index {} ({}), expected {}",
-                                   sql_type_name(row.column_type(column)), column,
-                                   row.column_name(column), sql_type_name(expected))};
-}
-
-OplogError conversion_error(const Statement& row, int column, std::string_view what) {
-    return SqliteError{SQLITE_MISMATCH, fmt::format("conversion error at index {} ({}): {}",
-                                                    column, row.column_name(column), what)};
-}
-
-std::expected<void, OplogError> expect_type(const Statement& row, int column, SqlType type) {
-    if (row.column_type(column) != type) {
-        return std::unexpected(wrong_type(row, column, type));
-    }
-    return {};
-}
-
-template <std::size_t N>
-std::expected<std::array<std::uint8_t, N>, OplogError> blob_of(const Statement& row, int column) {
-    VILO_TRY(expect_type(row, column, SqlType::Blob));
-    const auto bytes = row.column_blob_view(column);
-    if (bytes.size() != N) {
-        return std::unexpected(conversion_error(
-            row, column, fmt::format("expected {} bytes, got {}", N, bytes.size())));
-    }
-    std::array<std::uint8_t, N> out;
-    std::copy(bytes.begin(), bytes.end(), out.begin());
-    return out;
-}
-
-std::expected<std::uint64_t, OplogError> unsigned_of(const Statement& row, int column,
-                                                     std::uint64_t max) {
-    VILO_TRY(expect_type(row, column, SqlType::Integer));
-    const std::int64_t value = row.column_int64(column);
-    if (value < 0 || static_cast<std::uint64_t>(value) > max) {
-        return std::unexpected(conversion_error(
-            row, column, fmt::format("{} is out of range 0 to {}", value, max)));
-    }
-    return static_cast<std::uint64_t>(value);
-}
-
 template <class T>
 std::expected<std::vector<T>, OplogError> collect(Statement& statement,
                                                   std::expected<T, OplogError> (*read)(
@@ -209,27 +146,18 @@ std::vector<store::Migration> oplog_migrations() {
 
 std::expected<Envelope, OplogError> envelope_from_row(const Statement& row, int first) {
     Envelope e;
-    e.device_id = types::DeviceId(VILO_TRY(blob_of<types::DeviceId::kBytes>(row, first + 0)));
-    e.seq = VILO_TRY(unsigned_of(row, first + 1, std::numeric_limits<std::int64_t>::max()));
-    e.prev_hash = VILO_TRY(blob_of<kHashBytes>(row, first + 2));
-    const auto hlc_bytes = VILO_TRY(blob_of<types::kHlcBytes>(row, first + 3));
-    e.hlc = VILO_TRY(types::decode_hlc(hlc_bytes));
-    e.schema_ver = static_cast<std::uint16_t>(
-        VILO_TRY(unsigned_of(row, first + 4, std::numeric_limits<std::uint16_t>::max())));
-    VILO_TRY(expect_type(row, first + 5, SqlType::Text));
-    e.kind = row.column_text(first + 5);
-    if (!row.column_is_null(first + 6)) {
-        VILO_TRY(expect_type(row, first + 6, SqlType::Blob));
-        auto actor = types::id_from_blob(row.column_blob_view(first + 6));
-        if (!actor) {
-            return std::unexpected(conversion_error(row, first + 6, actor.error().message()));
-        }
-        e.actor_user_id = *actor;
-    }
-    VILO_TRY(expect_type(row, first + 7, SqlType::Blob));
-    e.payload = row.column_blob(first + 7);
-    e.hash = VILO_TRY(blob_of<kHashBytes>(row, first + 8));
-    e.sig = VILO_TRY(blob_of<kSignatureBytes>(row, first + 9));
+    e.device_id = types::DeviceId(
+        VILO_TRY(row.column_value<std::array<std::uint8_t, types::DeviceId::kBytes>>(first + 0)));
+    e.seq = VILO_TRY(row.column_value<std::uint64_t>(first + 1));
+    e.prev_hash = VILO_TRY(row.column_value<OpHash>(first + 2));
+    e.hlc = VILO_TRY(types::decode_hlc(
+        VILO_TRY(row.column_value<std::array<std::uint8_t, types::kHlcBytes>>(first + 3))));
+    e.schema_ver = VILO_TRY(row.column_value<std::uint16_t>(first + 4));
+    e.kind = VILO_TRY(row.column_value<std::string>(first + 5));
+    e.actor_user_id = VILO_TRY(row.column_value<std::optional<types::Id>>(first + 6));
+    e.payload = VILO_TRY(row.column_value<std::vector<std::uint8_t>>(first + 7));
+    e.hash = VILO_TRY(row.column_value<OpHash>(first + 8));
+    e.sig = VILO_TRY(row.column_value<std::array<std::uint8_t, kSignatureBytes>>(first + 9));
     return e;
 }
 
@@ -298,7 +226,7 @@ std::expected<IncomingOp, OplogError> check_incoming_op(Connection& connection,
             connection.prepare("SELECT hash FROM oplog WHERE device_id = ?1 AND seq = ?2"));
         VILO_TRY(statement.bind_all(envelope.device_id, envelope.seq));
         if (VILO_TRY(statement.step())) {
-            const auto stored = statement.column_blob_view(0);
+            const auto stored = VILO_TRY(statement.column_value<std::span<const std::uint8_t>>(0));
             const bool same = std::ranges::equal(stored, envelope.hash);
             return same ? IncomingOp::duplicate() : IncomingOp::fork();
         }
@@ -319,8 +247,8 @@ std::expected<std::optional<LastOp>, OplogError> last_op_of_device(
         return std::nullopt;
     }
     LastOp last;
-    last.seq = VILO_TRY(unsigned_of(statement, 0, std::numeric_limits<std::int64_t>::max()));
-    last.hash = VILO_TRY(blob_of<kHashBytes>(statement, 1));
+    last.seq = VILO_TRY(statement.column_value<std::uint64_t>(0));
+    last.hash = VILO_TRY(statement.column_value<OpHash>(1));
     return last;
 }
 
@@ -330,9 +258,9 @@ std::expected<std::map<types::DeviceId, std::uint64_t>, OplogError> list_oplog_h
     std::map<types::DeviceId, std::uint64_t> heads;
     auto done =
         statement.for_each_row([&](const Statement& row) -> std::expected<void, OplogError> {
-            const auto device = VILO_TRY(blob_of<types::DeviceId::kBytes>(row, 0));
-            heads[types::DeviceId(device)] =
-                VILO_TRY(unsigned_of(row, 1, std::numeric_limits<std::int64_t>::max()));
+            const auto device =
+                VILO_TRY(row.column_value<std::array<std::uint8_t, types::DeviceId::kBytes>>(0));
+            heads[types::DeviceId(device)] = VILO_TRY(row.column_value<std::uint64_t>(1));
             return {};
         });
     if (!done) {
@@ -392,29 +320,27 @@ std::expected<std::optional<types::Hlc>, OplogError> max_oplog_hlc(
     } else {
         statement.emplace(VILO_TRY(connection.prepare("SELECT MAX(hlc) FROM oplog")));
     }
-    if (!VILO_TRY(statement->step()) || statement->column_is_null(0)) {
+    if (!VILO_TRY(statement->step())) {
         return std::nullopt;
     }
-    return VILO_TRY(types::decode_hlc(statement->column_blob_view(0)));
+    const auto bytes =
+        VILO_TRY(statement->column_value<std::optional<std::span<const std::uint8_t>>>(0));
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return VILO_TRY(types::decode_hlc(*bytes));
 }
 
-std::expected<std::map<types::DeviceId, types::Hlc>, OplogError> head_hlcs(
-    Connection& connection) {
+std::expected<std::optional<types::Hlc>, OplogError> head_hlc(Connection& connection,
+                                                              const types::DeviceId& device_id) {
     Statement statement = VILO_TRY(connection.prepare(
-        "SELECT o.device_id, o.hlc FROM oplog_heads h JOIN oplog o ON o.device_id = h.device_id "
-        "AND o.seq = h.seq"));
-    std::map<types::DeviceId, types::Hlc> heads;
-    auto done =
-        statement.for_each_row([&](const Statement& row) -> std::expected<void, OplogError> {
-            const auto device = VILO_TRY(blob_of<types::DeviceId::kBytes>(row, 0));
-            const auto hlc = VILO_TRY(blob_of<types::kHlcBytes>(row, 1));
-            heads[types::DeviceId(device)] = VILO_TRY(types::decode_hlc(hlc));
-            return {};
-        });
-    if (!done) {
-        return std::unexpected(std::move(done).error());
+        "SELECT o.hlc FROM oplog_heads h JOIN oplog o ON o.device_id = h.device_id "
+        "AND o.seq = h.seq WHERE h.device_id = ?1"));
+    VILO_TRY(statement.bind_all(device_id));
+    if (!VILO_TRY(statement.step())) {
+        return std::nullopt;
     }
-    return heads;
+    return VILO_TRY(statement.column_value<types::Hlc>(0));
 }
 
 std::expected<std::vector<Envelope>, OplogError> parked_ops(
@@ -426,9 +352,8 @@ std::expected<std::vector<Envelope>, OplogError> parked_ops(
     std::vector<Envelope> out;
     auto done =
         statement.for_each_row([&](const Statement& row) -> std::expected<void, OplogError> {
-            VILO_TRY(expect_type(row, 0, SqlType::Text));
-            VILO_TRY(expect_type(row, 1, SqlType::Integer));
-            if (wanted(row.column_text_view(0), row.column_int64(1))) {
+            const auto kind = VILO_TRY(row.column_value<std::string>(0));
+            if (wanted(kind, VILO_TRY(row.column_value<std::int64_t>(1)))) {
                 out.push_back(VILO_TRY(envelope_from_row(row, 2)));
             }
             return {};
@@ -463,8 +388,7 @@ std::expected<std::vector<StoredOp>, OplogError> replay_page(
     std::vector<StoredOp> out;
     auto done =
         statement->for_each_row([&](const Statement& row) -> std::expected<void, OplogError> {
-            VILO_TRY(expect_type(row, 0, SqlType::Text));
-            const OpStatus status = row.column_text_view(0) == "replay_failed"
+            const OpStatus status = VILO_TRY(row.column_value<std::string>(0)) == "replay_failed"
                                         ? OpStatus::ReplayFailed
                                         : OpStatus::Applied;
             out.push_back(StoredOp{VILO_TRY(envelope_from_row(row, 1)), status});

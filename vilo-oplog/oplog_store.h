@@ -148,9 +148,9 @@ std::expected<std::vector<Envelope>, OplogError> ops_after_seq(store::Connection
 std::expected<std::optional<types::Hlc>, OplogError> max_oplog_hlc(
     store::Connection& connection, const std::optional<types::DeviceId>& device_id);
 
-// The clock value of each device's head operation (its highest stored seq).
-std::expected<std::map<types::DeviceId, types::Hlc>, OplogError> head_hlcs(
-    store::Connection& connection);
+// The clock value of the device's head operation (its highest stored seq); none without one.
+std::expected<std::optional<types::Hlc>, OplogError> head_hlc(store::Connection& connection,
+                                                              const types::DeviceId& device_id);
 
 // The parked operations in clock order, only those for which `wanted`(kind, schema_ver)
 // is true; the others are skipped before their payload is read.

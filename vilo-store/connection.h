@@ -50,8 +50,9 @@ class Connection {
     std::expected<void, SqliteError> execute(std::string_view sql, const Args&... args);
 
     // The first column of the first row, or an empty optional when there is no
-    // row. T is one of the types Statement::column<T> reads; a NULL reads as
-    // zero or empty, so ask for std::optional<T> where NULL is possible.
+    // row, read as Statement::column_value<T> reads it: ask for std::optional<T>
+    // where the value may be NULL. A value that does not read is a type mismatch
+    // naming the column.
     template <class T, class... Args>
     std::expected<std::optional<T>, SqliteError> query_value(std::string_view sql,
                                                              const Args&... args);
@@ -103,7 +104,7 @@ std::expected<std::optional<T>, SqliteError> Connection::query_value(std::string
     if (!row) {
         return std::optional<T>();
     }
-    return std::optional<T>(statement.column<T>(0));
+    return std::optional<T>(VILO_TRY(statement.column_value<T>(0)));
 }
 
 }  // namespace vilo::store

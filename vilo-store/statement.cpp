@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "vilo-store/statement_cache.h"
+#include "vilo-types/encoding/compact.h"
 #include "vilo-types/try.h"
 
 namespace vilo::store {
@@ -22,6 +23,22 @@ SqliteError statement_error(sqlite3_stmt* stmt, int rc) {
         return SqliteError{rc, sqlite3_errmsg(db)};
     }
     return SqliteError{rc, sqlite3_errstr(rc)};
+}
+
+std::string_view class_name(SqlType type) {
+    switch (type) {
+        case SqlType::Integer:
+            return "INTEGER";
+        case SqlType::Float:
+            return "REAL";
+        case SqlType::Text:
+            return "TEXT";
+        case SqlType::Blob:
+            return "BLOB";
+        case SqlType::Null:
+            return "NULL";
+    }
+    return "NULL";
 }
 
 std::expected<void, SqliteError> bind_result(sqlite3_stmt* stmt, int rc) {
@@ -129,8 +146,8 @@ std::expected<void, SqliteError> Statement::bind_int64(int index, std::int64_t v
 
 std::expected<void, SqliteError> Statement::bind_uint64(int index, std::uint64_t value) {
     if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-        return std::unexpected(SqliteError{
-            SQLITE_MISMATCH, fmt::format("{} does not fit a signed 64-bit SQL integer", value)});
+        return std::unexpected(SqliteError::mismatch(
+            fmt::format("{} does not fit a signed 64-bit SQL integer", value)));
     }
     return bind_int64(index, static_cast<std::int64_t>(value));
 }
@@ -223,6 +240,41 @@ std::span<const std::uint8_t> Statement::column_blob_view(int column) const {
 std::vector<std::uint8_t> Statement::column_blob(int column) const {
     auto bytes = column_blob_view(column);
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+std::expected<void, ColumnError> Statement::expect_class(int column, SqlType wanted,
+                                                         std::string_view expected) const {
+    const SqlType found = column_type(column);
+    if (found != wanted) {
+        return std::unexpected(ColumnError::wrong_class(column, expected, class_name(found)));
+    }
+    return {};
+}
+
+std::expected<std::int64_t, ColumnError> Statement::checked_integer(int column, std::int64_t min,
+                                                                    std::int64_t max,
+                                                                    std::string_view range) const {
+    VILO_TRY(expect_class(column, SqlType::Integer, "integer"));
+    const std::int64_t value = column_int64(column);
+    if (value < min || value > max) {
+        return std::unexpected(ColumnError::out_of_range(column, value, range));
+    }
+    return value;
+}
+
+std::expected<std::string_view, ColumnError> Statement::checked_text(int column) const {
+    VILO_TRY(expect_class(column, SqlType::Text, "text"));
+    const std::string_view text = column_text_view(column);
+    if (!types::encoding::is_valid_utf8(text)) {
+        return std::unexpected(ColumnError::not_utf8(column));
+    }
+    return text;
+}
+
+std::expected<std::span<const std::uint8_t>, ColumnError> Statement::checked_blob(
+    int column) const {
+    VILO_TRY(expect_class(column, SqlType::Blob, "byte string"));
+    return column_blob_view(column);
 }
 
 }  // namespace vilo::store

@@ -6,15 +6,22 @@
 // with a declared column form (ids, money, clock values ...). Failures are
 // SqliteError values carrying SQLite's extended result code and message.
 //
+// Rows are read through column_value<T>, which checks the storage class, the
+// range of narrow integers and the value types, and names the column in its
+// error; a NULL is accepted only where std::optional<T> asks for it.
+//
 // A Statement is used by one thread at a time and must not outlive the
 // Connection that prepared it. Statements prepared through a connection's cache
 // go back to the cache, reset and with their bindings cleared, when destroyed.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <ranges>
@@ -28,6 +35,7 @@
 
 #include "vilo-store/store_error.h"
 #include "vilo-types/column.h"
+#include "vilo-types/try.h"
 #include "vilo-types/value_error.h"
 
 struct sqlite3;
@@ -112,12 +120,32 @@ class Statement {
     template <class F>
     auto for_each_row(F&& f);
 
+    // The checked, typed reading of a column of the current row (0-based), the
+    // one way rows are read. The stored value must have the storage class the
+    // type needs, or the result is a ColumnError naming the column:
+    //   std::int64_t                   INTEGER
+    //   narrower integers, uint64_t    INTEGER within the type's range
+    //   bool                           INTEGER; any value other than 0 is true
+    //   double                         REAL
+    //   std::string, std::string_view  TEXT holding valid UTF-8
+    //   std::vector<std::uint8_t>,
+    //   std::span<const std::uint8_t>  BLOB
+    //   std::array<std::uint8_t, N>    BLOB of exactly N bytes
+    //   value types (Id, Money, Hlc, Currency ...) through their column form,
+    //   checked like any other input: a refused value is a ColumnError carrying
+    //   the ValueError
+    //   std::optional<T>               NULL (empty), or what T accepts
+    // Views (string_view, span) are valid until the next step, reset or destruction.
+    template <class T>
+    std::expected<T, ColumnError> column_value(int column) const;
+
     int column_count() const;
     std::string_view column_name(int column) const;
-
-    // Getters of the current row (0-based columns). SQLite converts between
-    // storage classes as its rules say; check column_type where that matters.
     SqlType column_type(int column) const;
+
+    // Raw getters: SQLite converts between storage classes as its rules say,
+    // so NULL reads as zero or empty. For this library's own use; elsewhere
+    // only in measured inner loops, with a comment saying why.
     bool column_is_null(int column) const;
     std::int64_t column_int64(int column) const;
     double column_double(int column) const;
@@ -127,17 +155,6 @@ class Statement {
     std::vector<std::uint8_t> column_blob(int column) const;
     // Valid until the next step, reset or destruction.
     std::span<const std::uint8_t> column_blob_view(int column) const;
-
-    // One of the plain getters by type: std::int64_t, double, bool,
-    // std::string, std::vector<std::uint8_t>, or std::optional of one of them
-    // (empty for NULL).
-    template <class T>
-    T column(int column) const;
-
-    // A value type read through its column form (Id, Money, Hlc, ...), checked
-    // like any other input; std::optional<T> gives an empty optional for NULL.
-    template <class T>
-    std::expected<T, vilo::types::ValueError> column_value(int column) const;
 
     int parameter_count() const;
     sqlite3_stmt* handle() const { return stmt_; }
@@ -153,6 +170,13 @@ class Statement {
     std::expected<void, SqliteError> bind_blob(int index, std::span<const std::uint8_t> value);
     std::expected<void, SqliteError> bind_null(int index);
     std::expected<void, SqliteError> check_parameter_count(int given) const;
+    std::expected<void, ColumnError> expect_class(int column, SqlType wanted,
+                                                  std::string_view expected) const;
+    std::expected<std::int64_t, ColumnError> checked_integer(int column, std::int64_t min,
+                                                             std::int64_t max,
+                                                             std::string_view range) const;
+    std::expected<std::string_view, ColumnError> checked_text(int column) const;
+    std::expected<std::span<const std::uint8_t>, ColumnError> checked_blob(int column) const;
     void release() noexcept;
 
     sqlite3_stmt* stmt_ = nullptr;
@@ -256,50 +280,98 @@ auto Statement::for_each_row(F&& f) {
     }
 }
 
+namespace detail {
+
 template <class T>
-T Statement::column(int index) const {
-    if constexpr (detail::IsOptional<T>::value) {
-        if (column_is_null(index)) {
-            return std::nullopt;
-        }
-        return T(column<typename T::value_type>(index));
-    } else if constexpr (std::same_as<T, std::int64_t>) {
-        return column_int64(index);
-    } else if constexpr (std::same_as<T, bool>) {
-        return column_int64(index) != 0;
-    } else if constexpr (std::same_as<T, double>) {
-        return column_double(index);
-    } else if constexpr (std::same_as<T, std::string>) {
-        return column_text(index);
-    } else if constexpr (std::same_as<T, std::vector<std::uint8_t>>) {
-        return column_blob(index);
-    } else {
-        static_assert(detail::kAlwaysFalse<T>,
-                      "column<T> reads int64, double, bool, string or byte vector; "
-                      "narrow integers explicitly and read value types with column_value");
+struct IsByteArray : std::false_type {};
+template <std::size_t N>
+struct IsByteArray<std::array<std::uint8_t, N>> : std::true_type {};
+
+// "unsigned 32-bit", as an out-of-range message names the reader's range.
+template <class T>
+constexpr std::string_view integer_range_name() {
+    constexpr bool is_signed = std::is_signed_v<T>;
+    switch (sizeof(T)) {
+        case 1:
+            return is_signed ? "signed 8-bit" : "unsigned 8-bit";
+        case 2:
+            return is_signed ? "signed 16-bit" : "unsigned 16-bit";
+        case 4:
+            return is_signed ? "signed 32-bit" : "unsigned 32-bit";
+        default:
+            return is_signed ? "signed 64-bit" : "unsigned 64-bit";
     }
 }
 
+}  // namespace detail
+
 template <class T>
-std::expected<T, vilo::types::ValueError> Statement::column_value(int index) const {
+std::expected<T, ColumnError> Statement::column_value(int index) const {
+    using Out = std::expected<T, ColumnError>;
     if constexpr (detail::IsOptional<T>::value) {
-        if (column_is_null(index)) {
+        if (column_type(index) == SqlType::Null) {
             return T();
         }
         auto value = column_value<typename T::value_type>(index);
         if (!value) {
-            return std::unexpected(std::move(value).error());
+            return Out(std::unexpect, std::move(value).error());
         }
         return T(std::move(*value));
-    } else {
+    } else if constexpr (detail::HasColumnForm<T>) {
         using Form = vilo::types::ColumnForm<T>;
+        auto refused = [&](auto converted) -> Out {
+            if (!converted) {
+                return Out(std::unexpect,
+                           ColumnError::refused(index, std::move(converted).error()));
+            }
+            return std::move(*converted);
+        };
         if constexpr (Form::type == vilo::types::ColumnType::Blob) {
-            return Form::from(column_blob_view(index));
+            return refused(Form::from(VILO_TRY(checked_blob(index))));
         } else if constexpr (Form::type == vilo::types::ColumnType::Integer) {
-            return Form::from(column_int64(index));
+            VILO_TRY(expect_class(index, SqlType::Integer, "integer"));
+            return refused(Form::from(column_int64(index)));
         } else {
-            return Form::from(column_text_view(index));
+            return refused(Form::from(VILO_TRY(checked_text(index))));
         }
+    } else if constexpr (std::same_as<T, bool>) {
+        VILO_TRY(expect_class(index, SqlType::Integer, "yes/no"));
+        return column_int64(index) != 0;
+    } else if constexpr (detail::CharType<T>) {
+        static_assert(detail::kAlwaysFalse<T>, "read a character as text, not as a number");
+    } else if constexpr (std::same_as<T, std::int64_t>) {
+        VILO_TRY(expect_class(index, SqlType::Integer, "integer"));
+        return column_int64(index);
+    } else if constexpr (std::integral<T>) {
+        constexpr auto max = std::min<std::uint64_t>(std::numeric_limits<T>::max(),
+                                                     std::numeric_limits<std::int64_t>::max());
+        const std::int64_t value = VILO_TRY(
+            checked_integer(index, std::int64_t{std::numeric_limits<T>::min()},
+                            static_cast<std::int64_t>(max), detail::integer_range_name<T>()));
+        return static_cast<T>(value);
+    } else if constexpr (std::same_as<T, double>) {
+        VILO_TRY(expect_class(index, SqlType::Float, "real"));
+        return column_double(index);
+    } else if constexpr (std::same_as<T, std::string_view>) {
+        return checked_text(index);
+    } else if constexpr (std::same_as<T, std::string>) {
+        return std::string(VILO_TRY(checked_text(index)));
+    } else if constexpr (std::same_as<T, std::span<const std::uint8_t>>) {
+        return checked_blob(index);
+    } else if constexpr (std::same_as<T, std::vector<std::uint8_t>>) {
+        const auto bytes = VILO_TRY(checked_blob(index));
+        return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+    } else if constexpr (detail::IsByteArray<T>::value) {
+        const auto bytes = VILO_TRY(checked_blob(index));
+        if (bytes.size() != std::tuple_size_v<T>) {
+            return Out(std::unexpect,
+                       ColumnError::wrong_length(index, std::tuple_size_v<T>, bytes.size()));
+        }
+        T out;
+        std::copy(bytes.begin(), bytes.end(), out.begin());
+        return out;
+    } else {
+        static_assert(detail::kAlwaysFalse<T>, "no checked reading for this type");
     }
 }
 

@@ -36,7 +36,7 @@ std::expected<std::optional<OpeningBalances>, engine::CoreError> read_opening_ba
         return std::optional<OpeningBalances>();
     }
     OpeningBalances out;
-    out.as_of = statement.column_text(0);
+    out.as_of = VILO_TRY(statement.column_value<std::string>(0));
     out.cash = VILO_TRY(statement.column_value<types::Money>(1));
     out.bank = VILO_TRY(statement.column_value<types::Money>(2));
     out.stock = VILO_TRY(statement.column_value<types::Money>(3));
@@ -45,7 +45,7 @@ std::expected<std::optional<OpeningBalances>, engine::CoreError> read_opening_ba
     out.other_assets = VILO_TRY(statement.column_value<types::Money>(6));
     out.other_liabilities = VILO_TRY(statement.column_value<types::Money>(7));
     out.capital = VILO_TRY(statement.column_value<types::Money>(8));
-    out.notes = statement.column_text(9);
+    out.notes = VILO_TRY(statement.column_value<std::string>(9));
     return std::optional<OpeningBalances>(std::move(out));
 }
 

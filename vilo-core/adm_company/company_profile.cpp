@@ -2,9 +2,7 @@
 
 #include "vilo-core/adm_company/company_profile.h"
 
-#include <sqlite3.h>
-
-#include "vilo-core/doc/row_mapper.h"
+#include "vilo-store/read_rows.h"
 #include "vilo-types/try.h"
 
 namespace vilo::core::adm_company {
@@ -53,24 +51,25 @@ constexpr std::string_view kSelectCompany =
     "    logo_blob\n"
     "    FROM company WHERE id = 1";
 
-std::expected<CompanyProfile, engine::CoreError> profile_from_row(const doc::Row& row) {
+std::expected<CompanyProfile, engine::CoreError> profile_from_row(const store::Statement& row) {
     CompanyProfile profile;
-    profile.name = VILO_TRY(row.text(0));
-    profile.legal_name = VILO_TRY(row.optional_text(1));
-    profile.address_lines = VILO_TRY(row.optional_text(2));
-    profile.phones = VILO_TRY(row.optional_text(3));
-    profile.email = VILO_TRY(row.optional_text(4));
-    profile.tax_ids_json = VILO_TRY(row.optional_text(5));
-    profile.country = VILO_TRY(row.text(6));
-    profile.currency = VILO_TRY(row.text(7));
-    profile.locale = VILO_TRY(row.text(8));
-    profile.time_zone = VILO_TRY(row.text(9));
+    profile.name = VILO_TRY(row.column_value<std::string>(0));
+    profile.legal_name = VILO_TRY(row.column_value<std::optional<std::string>>(1));
+    profile.address_lines = VILO_TRY(row.column_value<std::optional<std::string>>(2));
+    profile.phones = VILO_TRY(row.column_value<std::optional<std::string>>(3));
+    profile.email = VILO_TRY(row.column_value<std::optional<std::string>>(4));
+    profile.tax_ids_json = VILO_TRY(row.column_value<std::optional<std::string>>(5));
+    profile.country = VILO_TRY(row.column_value<std::string>(6));
+    profile.currency = VILO_TRY(row.column_value<std::string>(7));
+    profile.locale = VILO_TRY(row.column_value<std::string>(8));
+    profile.time_zone = VILO_TRY(row.column_value<std::string>(9));
     // Kept as their low eight bits, as the profile record holds them.
-    profile.fy_start_month = static_cast<std::uint8_t>(VILO_TRY(row.i64(10)));
-    profile.fy_start_day = static_cast<std::uint8_t>(VILO_TRY(row.i64(11)));
-    profile.receipt_footer = VILO_TRY(row.optional_text(12));
-    profile.currency_locked = VILO_TRY(row.yes_no(13));
-    profile.logo = VILO_TRY(row.optional_bytes(14));
+    profile.fy_start_month =
+        static_cast<std::uint8_t>(VILO_TRY(row.column_value<std::int64_t>(10)));
+    profile.fy_start_day = static_cast<std::uint8_t>(VILO_TRY(row.column_value<std::int64_t>(11)));
+    profile.receipt_footer = VILO_TRY(row.column_value<std::optional<std::string>>(12));
+    profile.currency_locked = VILO_TRY(row.column_value<bool>(13));
+    profile.logo = VILO_TRY(row.column_value<std::optional<std::vector<std::uint8_t>>>(14));
     return profile;
 }
 
@@ -87,10 +86,11 @@ void register_company_component(engine::ComponentRegistry& registry) {
 
 std::expected<CompanyProfile, engine::CoreError> load_company_profile(
     store::Connection& connection) {
-    auto profile = VILO_TRY(doc::first_row(connection, kSelectCompany, profile_from_row));
+    auto profile =
+        VILO_TRY(store::first_row<engine::CoreError>(connection, kSelectCompany, profile_from_row));
     if (!profile) {
         return std::unexpected(
-            engine::CoreError(store::SqliteError{SQLITE_NOTFOUND, "no company profile row"}));
+            engine::CoreError(store::SqliteError::no_row("no company profile row")));
     }
     return std::move(*profile);
 }

@@ -37,7 +37,8 @@ std::expected<RoleState, CoreError> custom_role_state(store::Connection& c, cons
     if (!VILO_TRY(statement.step())) {
         return RoleState::Missing;
     }
-    return statement.column_is_null(0) ? RoleState::Custom : RoleState::Preset;
+    const auto preset = VILO_TRY(statement.column_value<std::optional<std::string>>(0));
+    return preset ? RoleState::Preset : RoleState::Custom;
 }
 
 // `field` is "name" or "active": the SQL is chosen from fixed text, never built from input.

@@ -2,7 +2,6 @@
 
 #include "vilo-core/adm_users/user_record.h"
 
-#include <limits>
 #include <string_view>
 
 #include "vilo-types/try.h"
@@ -17,35 +16,22 @@ constexpr std::string_view kColumns =
     "SELECT id, username, display_name, initials, role_id, pin_hash, password_hash, "
     "pin_must_change, language, auto_lock_min, theme, font_scale, touch_layout, active";
 
-std::expected<std::optional<std::uint16_t>, CoreError> read_u16(const store::Statement& row,
-                                                                int column, std::string_view name) {
-    if (row.column_is_null(column)) {
-        return std::nullopt;
-    }
-    const std::int64_t value = row.column_int64(column);
-    if (value < 0 || value > std::numeric_limits<std::uint16_t>::max()) {
-        return std::unexpected(CoreError::store("users." + std::string(name) +
-                                                " out of range: " + std::to_string(value)));
-    }
-    return static_cast<std::uint16_t>(value);
-}
-
 std::expected<UserRecord, CoreError> read_row(const store::Statement& row) {
     UserRecord user;
     user.id = VILO_TRY(row.column_value<types::Id>(0));
-    user.username = row.column_text(1);
-    user.display_name = row.column_text(2);
-    user.initials = row.column_text(3);
+    user.username = VILO_TRY(row.column_value<std::string>(1));
+    user.display_name = VILO_TRY(row.column_value<std::string>(2));
+    user.initials = VILO_TRY(row.column_value<std::string>(3));
     user.role_id = VILO_TRY(row.column_value<types::Id>(4));
-    user.pin_hash = row.column_text(5);
-    user.password_hash = row.column<std::optional<std::string>>(6);
-    user.pin_must_change = row.column<bool>(7);
-    user.language = row.column_text(8);
-    user.auto_lock_min = VILO_TRY(read_u16(row, 9, "auto_lock_min"));
-    user.theme = row.column<std::optional<std::string>>(10);
-    user.font_scale = VILO_TRY(read_u16(row, 11, "font_scale"));
-    user.touch_layout = row.column<bool>(12);
-    user.active = row.column<bool>(13);
+    user.pin_hash = VILO_TRY(row.column_value<std::string>(5));
+    user.password_hash = VILO_TRY(row.column_value<std::optional<std::string>>(6));
+    user.pin_must_change = VILO_TRY(row.column_value<bool>(7));
+    user.language = VILO_TRY(row.column_value<std::string>(8));
+    user.auto_lock_min = VILO_TRY(row.column_value<std::optional<std::uint16_t>>(9));
+    user.theme = VILO_TRY(row.column_value<std::optional<std::string>>(10));
+    user.font_scale = VILO_TRY(row.column_value<std::optional<std::uint16_t>>(11));
+    user.touch_layout = VILO_TRY(row.column_value<bool>(12));
+    user.active = VILO_TRY(row.column_value<bool>(13));
     return user;
 }
 

@@ -27,8 +27,8 @@ std::expected<SchemaNames, CoreError> SchemaNames::read(store::Connection& conne
     SchemaNames schema;
     VILO_TRY(
         statement.for_each_row([&](const store::Statement& row) -> std::expected<void, CoreError> {
-            std::string table = row.column_text(0);
-            schema.names_.insert(table + "." + row.column_text(1));
+            std::string table = VILO_TRY(row.column_value<std::string>(0));
+            schema.names_.insert(table + "." + VILO_TRY(row.column_value<std::string>(1)));
             schema.names_.insert(std::move(table));
             return {};
         }));

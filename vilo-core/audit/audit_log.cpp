@@ -146,16 +146,14 @@ WhereClause build_where(const engine::ComponentRegistry& registry, const AuditFi
 
 std::expected<AuditRow, CoreError> read_row(const store::Statement& row) {
     AuditRow out;
-    out.device_id = VILO_TRY(types::device_id_from_blob(row.column_blob_view(0)));
-    out.seq = static_cast<std::uint64_t>(row.column_int64(1));
-    out.hlc = VILO_TRY(types::decode_hlc(row.column_blob_view(2)));
-    if (!row.column_is_null(3)) {
-        out.user_id = VILO_TRY(types::id_from_blob(row.column_blob_view(3)));
-    }
-    out.action = row.column_text(4);
-    out.entity = row.column<std::optional<std::string>>(5);
-    out.summary = row.column_text(6);
-    out.details_json = row.column_text(7);
+    out.device_id = VILO_TRY(row.column_value<types::DeviceId>(0));
+    out.seq = VILO_TRY(row.column_value<std::uint64_t>(1));
+    out.hlc = VILO_TRY(row.column_value<types::Hlc>(2));
+    out.user_id = VILO_TRY(row.column_value<std::optional<types::Id>>(3));
+    out.action = VILO_TRY(row.column_value<std::string>(4));
+    out.entity = VILO_TRY(row.column_value<std::optional<std::string>>(5));
+    out.summary = VILO_TRY(row.column_value<std::string>(6));
+    out.details_json = VILO_TRY(row.column_value<std::string>(7));
     return out;
 }
 
@@ -181,7 +179,7 @@ std::expected<std::uint64_t, CoreError> count_audit_rows(store::Connection& conn
         VILO_TRY(connection.prepare("SELECT COUNT(*) FROM audit_log" + where.sql));
     VILO_TRY(statement.bind_params(where.params));
     const bool row = VILO_TRY(statement.step());
-    return row ? static_cast<std::uint64_t>(statement.column_int64(0)) : 0;
+    return row ? VILO_TRY(statement.column_value<std::uint64_t>(0)) : 0;
 }
 
 std::expected<std::vector<AuditRow>, CoreError> page_audit_log(

@@ -1,34 +1,12 @@
-// DuplicateHit: one existing customer that a new or edited customer may duplicate.
-//
-// The duplicate check reports each customer whose phone number or name matches
-// the one being saved, with enough to let the user recognise it (code, phone,
-// what it owes) and why it matched. A list of hits travels in the core error
-// that asks the user to confirm before a possible duplicate is saved.
+// The customers' name for the possible-duplicate hit, which lives beside the core error.
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <string_view>
-
-#include "vilo-types/id.h"
-#include "vilo-types/money.h"
+#include "vilo-core/engine/duplicate_hit.h"
 
 namespace vilo::core::cus {
 
-enum class DuplicateReason : std::uint8_t { Phone, Name };
-
-struct DuplicateHit {
-    types::Id id;
-    std::string code;
-    std::string phone;
-    types::Money balance;
-    DuplicateReason reason = DuplicateReason::Phone;
-
-    friend bool operator==(const DuplicateHit&, const DuplicateHit&) = default;
-};
-
-constexpr std::string_view reason_name(DuplicateReason reason) {
-    return reason == DuplicateReason::Phone ? "Phone" : "Name";
-}
+using engine::DuplicateHit;
+using engine::DuplicateReason;
+using engine::reason_name;
 
 }  // namespace vilo::core::cus

@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "vilo-core/doc/row_mapper.h"
 #include "vilo-core/engine/rebuild.h"
+#include "vilo-store/read_rows.h"
 #include "vilo-types/id.h"
 #include "vilo-types/try.h"
 
@@ -102,26 +102,23 @@ CREATE INDEX document_payments_doc ON document_payments(document_id);
 
 constexpr std::string_view kDocumentKeyPrefix = "document:";
 
-// A migration step reports database errors only; the row conversions give nothing else.
+// A migration step reports database errors only.
 store::SqliteError as_sqlite_error(const engine::CoreError& error) {
     if (const auto* sqlite = error.get_if<engine::CoreError::Sqlite>()) {
         return sqlite->error;
     }
-    return store::SqliteError{1, error.message()};
+    return store::SqliteError::of(store::DbFailure::Other, error.message());
 }
 
 }  // namespace
 
 std::expected<void, store::SqliteError> flag_rebuild_for_parked_documents(store::Transaction& tx) {
     store::Connection& connection = tx.connection();
-    auto keys = read_rows(
+    const auto keys = VILO_TRY(store::read_rows(
         connection,
         "SELECT DISTINCT entity_key FROM pending_apply WHERE entity_key LIKE 'document:%'",
-        [](const Row& row) { return row.text(0); });
-    if (!keys) {
-        return std::unexpected(as_sqlite_error(keys.error()));
-    }
-    for (const std::string& key : *keys) {
+        [](const store::Statement& row) { return row.column_value<std::string>(0); }));
+    for (const std::string& key : keys) {
         auto id = types::parse_id(std::string_view(key).substr(kDocumentKeyPrefix.size()));
         if (!id) {
             continue;

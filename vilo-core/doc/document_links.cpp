@@ -7,8 +7,8 @@
 #include "vilo-core/doc/document.h"
 #include "vilo-core/doc/document_lookups.h"
 #include "vilo-core/doc/line_map.h"
-#include "vilo-core/doc/row_mapper.h"
 #include "vilo-core/records/po_converted.h"
+#include "vilo-store/read_rows.h"
 #include "vilo-types/fatal.h"
 #include "vilo-types/try.h"
 
@@ -16,11 +16,11 @@ namespace vilo::core::doc {
 
 namespace {
 
-std::expected<DocumentLink, CoreError> link_from_row(const Row& row) {
+std::expected<DocumentLink, CoreError> link_from_row(const store::Statement& row) {
     DocumentLink link;
-    link.from_id = VILO_TRY(row.id(0));
-    link.to_id = VILO_TRY(row.id(1));
-    link.link_kind = VILO_TRY(row.text(2));
+    link.from_id = VILO_TRY(row.column_value<types::Id>(0));
+    link.to_id = VILO_TRY(row.column_value<types::Id>(1));
+    link.link_kind = VILO_TRY(row.column_value<std::string>(2));
     return link;
 }
 
@@ -46,7 +46,7 @@ std::expected<std::vector<DocumentLink>, CoreError> list_document_links(
               "ORDER BY hlc, from_id, to_id"
             : "SELECT from_id, to_id, link_kind FROM document_links WHERE to_id = ?1 "
               "ORDER BY hlc, from_id, to_id";
-    return read_rows(connection, sql, link_from_row, id);
+    return store::read_rows<CoreError>(connection, sql, link_from_row, id);
 }
 
 std::expected<std::int64_t, CoreError> revision_count(store::Connection& connection,

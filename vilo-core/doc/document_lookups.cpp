@@ -6,32 +6,33 @@
 #include <utility>
 #include <vector>
 
-#include "vilo-core/doc/row_mapper.h"
+#include "vilo-store/read_rows.h"
 #include "vilo-types/try.h"
 
 namespace vilo::core::doc {
 
 namespace {
 
-std::expected<std::int64_t, CoreError> single_integer(const Row& row) {
-    return row.i64(0);
+std::expected<std::int64_t, CoreError> single_integer(const store::Statement& row) {
+    return row.column_value<std::int64_t>(0);
 }
 
 // A sum that no longer fits 64 bits turns into a REAL in SQLite's arithmetic.
-std::expected<std::int64_t, CoreError> exact_sum(const Row& row) {
-    if (row.statement().column_type(0) == store::SqlType::Float) {
+std::expected<std::int64_t, CoreError> exact_sum(const store::Statement& row) {
+    if (row.column_type(0) == store::SqlType::Float) {
         return std::unexpected(CoreError(types::ValueError::overflow()));
     }
-    return row.i64(0);
+    return row.column_value<std::int64_t>(0);
 }
 
 }  // namespace
 
 std::expected<std::optional<std::string>, CoreError> document_number(store::Connection& connection,
                                                                      const types::Id& document_id) {
-    const auto number = VILO_TRY(first_row(
+    const auto number = VILO_TRY(store::first_row<CoreError>(
         connection, "SELECT number FROM documents WHERE id = ?1",
-        [](const Row& row) { return row.optional_text(0); }, document_id));
+        [](const store::Statement& row) { return row.column_value<std::optional<std::string>>(0); },
+        document_id));
     if (!number) {
         return std::nullopt;
     }
@@ -40,12 +41,12 @@ std::expected<std::optional<std::string>, CoreError> document_number(store::Conn
 
 std::optional<NumberAndTotal> document_number_and_total(store::Connection& connection,
                                                         const types::Id& document_id) {
-    auto row = first_row(
+    auto row = store::first_row<CoreError>(
         connection, "SELECT number, total FROM documents WHERE id = ?1",
-        [](const Row& r) -> std::expected<NumberAndTotal, CoreError> {
+        [](const store::Statement& r) -> std::expected<NumberAndTotal, CoreError> {
             NumberAndTotal out;
-            out.number = VILO_TRY(r.optional_text(0));
-            out.total = types::Money(VILO_TRY(r.i64(1)));
+            out.number = VILO_TRY(r.column_value<std::optional<std::string>>(0));
+            out.total = VILO_TRY(r.column_value<types::Money>(1));
             return out;
         },
         document_id);
@@ -57,14 +58,14 @@ std::optional<NumberAndTotal> document_number_and_total(store::Connection& conne
 
 std::expected<std::optional<DocumentSummary>, CoreError> document_summary(
     store::Connection& connection, const types::Id& document_id) {
-    return first_row(
+    return store::first_row<CoreError>(
         connection, "SELECT doc_type, number, status, total FROM documents WHERE id = ?1",
-        [](const Row& r) -> std::expected<DocumentSummary, CoreError> {
+        [](const store::Statement& r) -> std::expected<DocumentSummary, CoreError> {
             DocumentSummary out;
-            out.doc_type = VILO_TRY(r.text(0));
-            out.number = VILO_TRY(r.optional_text(1));
-            out.status = VILO_TRY(r.text(2));
-            out.total = types::Money(VILO_TRY(r.i64(3)));
+            out.doc_type = VILO_TRY(r.column_value<std::string>(0));
+            out.number = VILO_TRY(r.column_value<std::optional<std::string>>(1));
+            out.status = VILO_TRY(r.column_value<std::string>(2));
+            out.total = VILO_TRY(r.column_value<types::Money>(3));
             return out;
         },
         document_id);
@@ -72,41 +73,41 @@ std::expected<std::optional<DocumentSummary>, CoreError> document_summary(
 
 std::expected<std::optional<types::Id>, CoreError> document_root_id(store::Connection& connection,
                                                                     const types::Id& document_id) {
-    return first_row(
+    return store::first_row<CoreError>(
         connection, "SELECT COALESCE(root_id, id) FROM documents WHERE id = ?1",
-        [](const Row& r) { return r.id(0); }, document_id);
+        [](const store::Statement& r) { return r.column_value<types::Id>(0); }, document_id);
 }
 
 std::expected<bool, CoreError> document_exists(store::Connection& connection,
                                                const types::Id& document_id) {
-    const auto exists = VILO_TRY(first_row(
+    const auto exists = VILO_TRY(store::first_row<CoreError>(
         connection, "SELECT EXISTS(SELECT 1 FROM documents WHERE id = ?1)",
-        [](const Row& r) { return r.yes_no(0); }, document_id));
+        [](const store::Statement& r) { return r.column_value<bool>(0); }, document_id));
     return exists.value_or(false);
 }
 
 std::expected<bool, CoreError> document_not_cancelled(store::Connection& connection,
                                                       const types::Id& document_id) {
-    const auto live = VILO_TRY(first_row(
+    const auto live = VILO_TRY(store::first_row<CoreError>(
         connection,
         "SELECT EXISTS(SELECT 1 FROM documents WHERE id = ?1 AND status != 'cancelled')",
-        [](const Row& r) { return r.yes_no(0); }, document_id));
+        [](const store::Statement& r) { return r.column_value<bool>(0); }, document_id));
     return live.value_or(false);
 }
 
 std::expected<types::Qty, CoreError> document_base_qty_total(store::Connection& connection,
                                                              const types::Id& document_id) {
-    const auto total =
-        VILO_TRY(first_row(connection,
-                           "SELECT COALESCE(SUM(qty * unit_factor / 1000), 0) FROM document_lines "
-                           "WHERE document_id = ?1 AND item_id IS NOT NULL",
-                           exact_sum, document_id));
+    const auto total = VILO_TRY(store::first_row<CoreError>(
+        connection,
+        "SELECT COALESCE(SUM(qty * unit_factor / 1000), 0) FROM document_lines "
+        "WHERE document_id = ?1 AND item_id IS NOT NULL",
+        exact_sum, document_id));
     return types::Qty(total.value_or(0));
 }
 
 std::expected<types::Qty, CoreError> credited_qty_of_line(store::Connection& connection,
                                                           const types::Id& line_id) {
-    const auto total = VILO_TRY(first_row(
+    const auto total = VILO_TRY(store::first_row<CoreError>(
         connection,
         "SELECT COALESCE(SUM(dl.qty), 0) FROM document_lines dl "
         "JOIN documents d ON d.id = dl.document_id "
@@ -117,9 +118,9 @@ std::expected<types::Qty, CoreError> credited_qty_of_line(store::Connection& con
 
 std::expected<std::optional<types::Money>, CoreError> credit_source_remaining(
     store::Connection& connection, const types::Id& source_id) {
-    const auto remaining = VILO_TRY(
-        first_row(connection, "SELECT remaining FROM credit_sources WHERE id = ?1 AND active = 1",
-                  single_integer, source_id));
+    const auto remaining = VILO_TRY(store::first_row<CoreError>(
+        connection, "SELECT remaining FROM credit_sources WHERE id = ?1 AND active = 1",
+        single_integer, source_id));
     if (!remaining) {
         return std::nullopt;
     }
@@ -129,7 +130,7 @@ std::expected<std::optional<types::Money>, CoreError> credit_source_remaining(
 std::expected<types::Money, CoreError> party_receipts_total(store::Connection& connection,
                                                             const types::Id& party_id,
                                                             std::int64_t from, std::int64_t to) {
-    const auto total = VILO_TRY(first_row(
+    const auto total = VILO_TRY(store::first_row<CoreError>(
         connection,
         "SELECT COALESCE(SUM(total), 0) FROM documents WHERE party_id = ?1 "
         "AND doc_type = 'pos_receipt' AND status = 'issued' AND doc_date >= ?2 AND doc_date < ?3",
@@ -144,7 +145,7 @@ std::expected<SiteSalesTotals, CoreError> site_sales_totals(
     const std::int64_t to = period ? period->to : std::numeric_limits<std::int64_t>::max();
     // A credit note counts for the site of the invoice it credits (its earliest link), a
     // document of a merged customer for the head of its account group.
-    const auto figures = VILO_TRY(first_row(
+    const auto figures = VILO_TRY(store::first_row<CoreError>(
         connection,
         "SELECT "
         "COALESCE(SUM(CASE WHEN d.doc_type = 'invoice' AND d.doc_date >= ?2 AND d.doc_date < ?3 "
@@ -165,9 +166,10 @@ std::expected<SiteSalesTotals, CoreError> site_sales_totals(
         "ORDER BY l.hlc, l.to_id LIMIT 1) "
         "ELSE d.site_id END) = s.id "
         "AND COALESCE(dp.account_id, d.party_id) = COALESCE(sp.account_id, s.party_id)",
-        [](const Row& r) -> std::expected<std::vector<std::int64_t>, CoreError> {
-            return std::vector<std::int64_t>{VILO_TRY(r.i64(0)), VILO_TRY(r.i64(1)),
-                                             VILO_TRY(r.i64(2))};
+        [](const store::Statement& r) -> std::expected<std::vector<std::int64_t>, CoreError> {
+            return std::vector<std::int64_t>{VILO_TRY(r.column_value<std::int64_t>(0)),
+                                             VILO_TRY(r.column_value<std::int64_t>(1)),
+                                             VILO_TRY(r.column_value<std::int64_t>(2))};
         },
         site.id, from, to));
     SiteSalesTotals out;

@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "vilo-core/doc/row_mapper.h"
+#include "vilo-store/read_rows.h"
 #include "vilo-types/try.h"
 
 namespace vilo::core::doc {
@@ -45,70 +45,61 @@ std::expected<void, CoreError> insert_line(store::Connection& connection,
     return {};
 }
 
-std::expected<DocumentLine, CoreError> line_from_row(const Row& row) {
+std::expected<DocumentLine, CoreError> line_from_row(const store::Statement& row) {
     DocumentLine line;
-    line.id = VILO_TRY(row.id(0));
-    line.line_no = VILO_TRY(row.i64(1));
-    line.item_id = VILO_TRY(row.optional_id(2));
-    line.description = VILO_TRY(row.text(3));
-    line.qty = types::Qty(VILO_TRY(row.i64(4)));
-    line.unit_id = VILO_TRY(row.optional_id(5));
-    line.unit_factor = VILO_TRY(row.i64(6));
-    line.unit_price = types::Money(VILO_TRY(row.i64(7)));
-    line.line_total = types::Money(VILO_TRY(row.i64(8)));
-    if (auto cost = VILO_TRY(row.optional_i64(9))) {
-        line.unit_cost = types::Money(*cost);
-    }
-    line.discount_amount = types::Money(VILO_TRY(row.i64(10)));
-    line.discount_rate = types::Rate(VILO_TRY(row.i64(11)));
-    line.tax_class_id = VILO_TRY(row.optional_id(12));
-    line.tax_amount = types::Money(VILO_TRY(row.i64(13)));
-    line.source_line_id = VILO_TRY(row.optional_id(14));
+    line.id = VILO_TRY(row.column_value<types::Id>(0));
+    line.line_no = VILO_TRY(row.column_value<std::int64_t>(1));
+    line.item_id = VILO_TRY(row.column_value<std::optional<types::Id>>(2));
+    line.description = VILO_TRY(row.column_value<std::string>(3));
+    line.qty = VILO_TRY(row.column_value<types::Qty>(4));
+    line.unit_id = VILO_TRY(row.column_value<std::optional<types::Id>>(5));
+    line.unit_factor = VILO_TRY(row.column_value<std::int64_t>(6));
+    line.unit_price = VILO_TRY(row.column_value<types::Money>(7));
+    line.line_total = VILO_TRY(row.column_value<types::Money>(8));
+    line.unit_cost = VILO_TRY(row.column_value<std::optional<types::Money>>(9));
+    line.discount_amount = VILO_TRY(row.column_value<types::Money>(10));
+    line.discount_rate = VILO_TRY(row.column_value<types::Rate>(11));
+    line.tax_class_id = VILO_TRY(row.column_value<std::optional<types::Id>>(12));
+    line.tax_amount = VILO_TRY(row.column_value<types::Money>(13));
+    line.source_line_id = VILO_TRY(row.column_value<std::optional<types::Id>>(14));
     return line;
 }
 
-std::optional<types::Money> optional_money(std::optional<std::int64_t> raw) {
-    if (!raw) {
-        return std::nullopt;
-    }
-    return types::Money(*raw);
-}
-
-std::expected<DocumentPayment, CoreError> payment_from_row(const Row& row) {
+std::expected<DocumentPayment, CoreError> payment_from_row(const store::Statement& row) {
     DocumentPayment payment;
-    payment.id = VILO_TRY(row.id(0));
-    payment.method = VILO_TRY(row.text(1));
-    payment.amount = types::Money(VILO_TRY(row.i64(2)));
-    payment.tendered = optional_money(VILO_TRY(row.optional_i64(3)));
-    payment.change = optional_money(VILO_TRY(row.optional_i64(4)));
-    payment.reference = VILO_TRY(row.optional_text(5));
-    payment.provider = VILO_TRY(row.optional_text(6));
+    payment.id = VILO_TRY(row.column_value<types::Id>(0));
+    payment.method = VILO_TRY(row.column_value<std::string>(1));
+    payment.amount = VILO_TRY(row.column_value<types::Money>(2));
+    payment.tendered = VILO_TRY(row.column_value<std::optional<types::Money>>(3));
+    payment.change = VILO_TRY(row.column_value<std::optional<types::Money>>(4));
+    payment.reference = VILO_TRY(row.column_value<std::optional<std::string>>(5));
+    payment.provider = VILO_TRY(row.column_value<std::optional<std::string>>(6));
     return payment;
 }
 
-std::expected<DocumentHead, CoreError> head_from_row(const types::Id& id, const Row& row) {
+std::expected<DocumentHead, CoreError> head_from_row(const types::Id& id,
+                                                     const store::Statement& row) {
     DocumentHead head;
     head.id = id;
-    head.doc_type = std::string(doc_type_word(VILO_TRY(row.text(0))));
-    head.number = VILO_TRY(row.optional_text(1)).value_or(std::string());
-    const auto device = VILO_TRY(row.bytes(2));
-    head.device_id = VILO_TRY(types::device_id_from_blob(device));
-    head.status = VILO_TRY(row.text(3));
-    head.status_rank = VILO_TRY(row.i64(4));
-    head.doc_date = VILO_TRY(row.i64(5));
-    head.currency = VILO_TRY(row.text(6));
-    head.total = types::Money(VILO_TRY(row.i64(7)));
-    head.notes = VILO_TRY(row.optional_text(8));
-    head.extra_json = VILO_TRY(row.optional_text(9));
-    head.created_by = VILO_TRY(row.optional_id(10));
-    head.party_id = VILO_TRY(row.optional_id(11));
-    head.price_list_id = VILO_TRY(row.optional_id(12));
-    head.subtotal = types::Money(VILO_TRY(row.i64(13)));
-    head.discount_total = types::Money(VILO_TRY(row.i64(14)));
-    head.tax_total = types::Money(VILO_TRY(row.i64(15)));
-    head.paid_total = types::Money(VILO_TRY(row.i64(16)));
-    head.shift_id = VILO_TRY(row.optional_id(17));
-    head.cashier_id = VILO_TRY(row.optional_id(18));
+    head.doc_type = std::string(doc_type_word(VILO_TRY(row.column_value<std::string>(0))));
+    head.number = VILO_TRY(row.column_value<std::optional<std::string>>(1)).value_or(std::string());
+    head.device_id = VILO_TRY(row.column_value<types::DeviceId>(2));
+    head.status = VILO_TRY(row.column_value<std::string>(3));
+    head.status_rank = VILO_TRY(row.column_value<std::int64_t>(4));
+    head.doc_date = VILO_TRY(row.column_value<std::int64_t>(5));
+    head.currency = VILO_TRY(row.column_value<std::string>(6));
+    head.total = VILO_TRY(row.column_value<types::Money>(7));
+    head.notes = VILO_TRY(row.column_value<std::optional<std::string>>(8));
+    head.extra_json = VILO_TRY(row.column_value<std::optional<std::string>>(9));
+    head.created_by = VILO_TRY(row.column_value<std::optional<types::Id>>(10));
+    head.party_id = VILO_TRY(row.column_value<std::optional<types::Id>>(11));
+    head.price_list_id = VILO_TRY(row.column_value<std::optional<types::Id>>(12));
+    head.subtotal = VILO_TRY(row.column_value<types::Money>(13));
+    head.discount_total = VILO_TRY(row.column_value<types::Money>(14));
+    head.tax_total = VILO_TRY(row.column_value<types::Money>(15));
+    head.paid_total = VILO_TRY(row.column_value<types::Money>(16));
+    head.shift_id = VILO_TRY(row.column_value<std::optional<types::Id>>(17));
+    head.cashier_id = VILO_TRY(row.column_value<std::optional<types::Id>>(18));
     return head;
 }
 
@@ -200,30 +191,32 @@ std::expected<void, CoreError> delete_documents_of_type(store::Connection& conne
 
 std::expected<std::vector<DocumentLine>, CoreError> load_document_lines(
     store::Connection& connection, const types::Id& document_id) {
-    return read_rows(connection,
-                     "SELECT id, line_no, item_id, description, qty, unit_id, unit_factor, "
-                     "unit_price, line_total, unit_cost, discount_amount, discount_rate, "
-                     "tax_class_id, tax_amount, source_line_id FROM document_lines "
-                     "WHERE document_id = ?1 ORDER BY line_no",
-                     line_from_row, document_id);
+    return store::read_rows<CoreError>(
+        connection,
+        "SELECT id, line_no, item_id, description, qty, unit_id, unit_factor, "
+        "unit_price, line_total, unit_cost, discount_amount, discount_rate, "
+        "tax_class_id, tax_amount, source_line_id FROM document_lines "
+        "WHERE document_id = ?1 ORDER BY line_no",
+        line_from_row, document_id);
 }
 
 std::expected<std::vector<DocumentPayment>, CoreError> load_document_payments(
     store::Connection& connection, const types::Id& document_id) {
-    return read_rows(connection,
-                     "SELECT id, method, amount, tendered, change, reference, provider "
-                     "FROM document_payments WHERE document_id = ?1 ORDER BY hlc, id",
-                     payment_from_row, document_id);
+    return store::read_rows<CoreError>(
+        connection,
+        "SELECT id, method, amount, tendered, change, reference, provider "
+        "FROM document_payments WHERE document_id = ?1 ORDER BY hlc, id",
+        payment_from_row, document_id);
 }
 
 std::expected<std::optional<DocumentHead>, CoreError> read_document_head(
     store::Connection& connection, const types::Id& id) {
-    return first_row(
+    return store::first_row<CoreError>(
         connection,
         "SELECT doc_type, number, device_id, status, status_rank, doc_date, currency, total, "
         "notes, extra_json, created_by, party_id, price_list_id, subtotal, discount_total, "
         "tax_total, paid_total, shift_id, cashier_id FROM documents WHERE id = ?1",
-        [&](const Row& row) { return head_from_row(id, row); }, id);
+        [&](const store::Statement& row) { return head_from_row(id, row); }, id);
 }
 
 }  // namespace vilo::core::doc

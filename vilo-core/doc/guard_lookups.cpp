@@ -18,9 +18,9 @@ std::expected<std::optional<DocumentLineRef>, CoreError> document_line_of_type(
     }
     DocumentLineRef line;
     line.item_id = VILO_TRY(statement.column_value<types::Id>(0));
-    line.extra_json = statement.column_text(1);
+    line.extra_json = VILO_TRY(statement.column_value<std::string>(1));
     line.party_id = VILO_TRY(statement.column_value<std::optional<types::Id>>(2));
-    line.status = statement.column_text(3);
+    line.status = VILO_TRY(statement.column_value<std::string>(3));
     return std::optional<DocumentLineRef>(std::move(line));
 }
 

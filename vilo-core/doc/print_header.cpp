@@ -7,7 +7,7 @@
 
 #include "vilo-core/adm_company/company_profile.h"
 #include "vilo-core/adm_settings/setting_json.h"
-#include "vilo-core/doc/row_mapper.h"
+#include "vilo-store/read_rows.h"
 #include "vilo-types/try.h"
 #include "vilo-types/unicode_space.h"
 
@@ -67,11 +67,11 @@ std::expected<PrintHeader, engine::CoreError> load_print_header(store::Connectio
 
 std::expected<std::optional<std::string>, engine::CoreError> party_primary_phone(
     store::Connection& connection, const types::Id& party_id) {
-    return first_row(
+    return store::first_row<engine::CoreError>(
         connection,
         "SELECT number_display FROM party_phones WHERE party_id = ?1 "
         "ORDER BY is_primary DESC, number_display LIMIT 1",
-        [](const Row& row) { return row.text(0); }, party_id);
+        [](const store::Statement& row) { return row.column_value<std::string>(0); }, party_id);
 }
 
 CurrencyUnitWords currency_unit_words(std::string_view code) {

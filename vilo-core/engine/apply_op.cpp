@@ -2,8 +2,6 @@
 
 #include "vilo-core/engine/apply_op.h"
 
-#include <sqlite3.h>
-
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -20,21 +18,23 @@ namespace vilo::core::engine {
 namespace {
 
 bool is_fatal_sqlite(const store::SqliteError& error) {
-    switch (error.primary_code()) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_READONLY:
-        case SQLITE_IOERR:
-        case SQLITE_FULL:
-        case SQLITE_CANTOPEN:
-        case SQLITE_CORRUPT:
-        case SQLITE_NOTADB:
-        case SQLITE_PROTOCOL:
+    switch (error.failure()) {
+        case store::DbFailure::Busy:
+        case store::DbFailure::Locked:
+        case store::DbFailure::Full:
+        case store::DbFailure::Damaged:
+        case store::DbFailure::ReadOnly:
+        case store::DbFailure::Io:
+        case store::DbFailure::NoMemory:
+        case store::DbFailure::CantOpen:
             return true;
-        default:
+        case store::DbFailure::Constraint:
+        case store::DbFailure::Mismatch:
+        case store::DbFailure::Misuse:
+        case store::DbFailure::Other:
             return false;
     }
+    return false;
 }
 
 struct Waiting {
@@ -58,7 +58,7 @@ std::expected<std::vector<oplog::Envelope>, CoreError> take_waiting(
             [&](const store::Statement& row) -> std::expected<void, CoreError> {
                 waiting.push_back(Waiting{VILO_TRY(row.column_value<types::Hlc>(0)),
                                           VILO_TRY(row.column_value<types::DeviceId>(1)),
-                                          static_cast<std::uint64_t>(row.column_int64(2))});
+                                          VILO_TRY(row.column_value<std::uint64_t>(2))});
                 return {};
             }));
         VILO_TRY(connection.execute("DELETE FROM pending_apply WHERE entity_key = ?1", key));

@@ -1,4 +1,4 @@
-// CoreError texts: the display and debug forms of each variant.
+// CoreError texts: the display form of each variant and the debug form of each payload.
 
 #include "vilo-core/engine/core_error.h"
 
@@ -8,84 +8,113 @@
 
 namespace vilo::core::engine {
 
+static_assert(CoreError::kind_of<CoreError::Sqlite>() == CoreError::Kind::Sqlite);
+
+namespace detail {
+
 namespace {
 
 using types::debug_quoted;
-using types::Overloaded;
+using types::DebugForm;
 
-
-std::string debug_optional_id(const std::optional<types::Id>& id) {
-    return id ? "Some(" + types::debug_string(*id) + ")" : "None";
-}
-
-std::string debug_optional_int(const std::optional<std::int64_t>& v) {
-    return v ? fmt::format("Some({})", *v) : "None";
-}
-
-std::string debug_hit(const cus::DuplicateHit& hit) {
-    return fmt::format("DuplicateHit {{ id: {}, code: {}, phone: {}, balance: {}, reason: {} }}",
-                       types::debug_string(hit.id), debug_quoted(hit.code), debug_quoted(hit.phone),
-                       hit.balance.raw(), cus::reason_name(hit.reason));
+std::string number(std::int64_t value) {
+    return std::to_string(value);
 }
 
 }  // namespace
 
-CoreError::CoreError(const store::StoreError& e)
-    : value_(e.is<store::SqliteError>() ? Variant(Sqlite{*e.get_if<store::SqliteError>()})
-                                        : Variant(Store{e.message()})) {}
+using A = CoreErrorAlternatives;
 
-std::string_view kind_name(CoreError::Kind kind) {
-    using K = CoreError::Kind;
-    switch (kind) {
-        case K::Forbidden:
-            return "Forbidden";
-        case K::Validation:
-            return "Validation";
-        case K::NotFound:
-            return "NotFound";
-        case K::WrongSecret:
-            return "WrongSecret";
-        case K::LockedOut:
-            return "LockedOut";
-        case K::Stale:
-            return "Stale";
-        case K::Conflict:
-            return "Conflict";
-        case K::InexactUnitConversion:
-            return "InexactUnitConversion";
-        case K::NeedsOverride:
-            return "NeedsOverride";
-        case K::NoOpenShift:
-            return "NoOpenShift";
-        case K::InsufficientStock:
-            return "InsufficientStock";
-        case K::Unbalanced:
-            return "Unbalanced";
-        case K::PeriodClosed:
-            return "PeriodClosed";
-        case K::NotEditable:
-            return "NotEditable";
-        case K::TooManyRows:
-            return "TooManyRows";
-        case K::Store:
-            return "Store";
-        case K::Encoding:
-            return "Encoding";
-        case K::PossibleDuplicates:
-            return "PossibleDuplicates";
-        case K::Types:
-            return "Types";
-        case K::Oplog:
-            return "Oplog";
-        case K::Sqlite:
-            return "Sqlite";
-    }
-    return "";
+void A::Forbidden::debug(DebugForm& out) const {
+    out.item(debug_quoted(permission));
 }
+void A::Validation::debug(DebugForm& out) const {
+    out.item(debug_quoted(text));
+}
+void A::NotFound::debug(DebugForm& out) const {
+    out.item(debug_quoted(what));
+}
+void A::WrongSecret::debug(DebugForm& out) const {
+    out.field("remaining", number(remaining));
+}
+void A::LockedOut::debug(DebugForm& out) const {
+    out.field("until", number(until));
+}
+void A::Conflict::debug(DebugForm& out) const {
+    out.field("by", types::debug_optional(by, [](const types::Id& id) {
+                 return types::debug_string(id);
+             }))
+        .field("at_ms", number(at_ms));
+}
+void A::NeedsOverride::debug(DebugForm& out) const {
+    out.field("permission", debug_quoted(permission))
+        .field("limit", types::debug_optional(limit, number));
+}
+void A::InsufficientStock::debug(DebugForm& out) const {
+    out.field("item", types::debug_string(item)).field("on_hand", number(on_hand.raw()));
+}
+void A::Unbalanced::debug(DebugForm& out) const {
+    out.field("difference", number(difference.raw()));
+}
+void A::PeriodClosed::debug(DebugForm& out) const {
+    out.field("period", debug_quoted(period));
+}
+void A::TooManyRows::debug(DebugForm& out) const {
+    out.field("count", std::to_string(count));
+}
+void A::Store::debug(DebugForm& out) const {
+    out.item(debug_quoted(text));
+}
+void A::Encoding::debug(DebugForm& out) const {
+    out.item(debug_quoted(message));
+}
+void A::PossibleDuplicates::debug(DebugForm& out) const {
+    std::string list = "[";
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        if (i > 0) {
+            list += ", ";
+        }
+        list += types::debug_form(hits[i]);
+    }
+    out.item(list + "]");
+}
+void A::Types::debug(DebugForm& out) const {
+    out.item(error.debug());
+}
+void A::Oplog::debug(DebugForm& out) const {
+    out.item(error.debug());
+}
+void A::Sqlite::debug(DebugForm& out) const {
+    out.item(types::debug_form(error));
+}
+
+}  // namespace detail
+
+namespace {
+
+CoreError::Variant from_store(const store::StoreError& e) {
+    if (const auto* sqlite = e.get_if<store::SqliteError>()) {
+        return CoreError::Sqlite{*sqlite};
+    }
+    return CoreError::Store{e.message()};
+}
+
+CoreError::Variant from_column(const store::ColumnError& e) {
+    if (const auto* refused = e.value_error()) {
+        return CoreError::Types{*refused};
+    }
+    return CoreError::Sqlite{store::SqliteError(e)};
+}
+
+}  // namespace
+
+CoreError::CoreError(const store::StoreError& e) : ErrorVariant(from_store(e)) {}
+
+CoreError::CoreError(const store::ColumnError& e) : ErrorVariant(from_column(e)) {}
 
 std::string CoreError::message() const {
     return std::visit(
-        Overloaded{
+        types::Overloaded{
             [](const Forbidden& e) { return "permission denied: " + e.permission; },
             [](const Validation& e) { return e.text; },
             [](const NotFound& e) { return "not found: " + e.what; },
@@ -120,62 +149,7 @@ std::string CoreError::message() const {
             [](const Oplog& e) { return e.error.message(); },
             [](const Sqlite& e) { return e.error.message; },
         },
-        value_);
-}
-
-std::string CoreError::debug() const {
-    const std::string name(kind_name(kind()));
-    return std::visit(
-        Overloaded{
-            [&](const Forbidden& e) { return name + "(" + debug_quoted(e.permission) + ")"; },
-            [&](const Validation& e) { return name + "(" + debug_quoted(e.text) + ")"; },
-            [&](const NotFound& e) { return name + "(" + debug_quoted(e.what) + ")"; },
-            [&](const WrongSecret& e) {
-                return fmt::format("{} {{ remaining: {} }}", name, e.remaining);
-            },
-            [&](const LockedOut& e) { return fmt::format("{} {{ until: {} }}", name, e.until); },
-            [&](const Stale&) { return name; },
-            [&](const Conflict& e) {
-                return fmt::format("{} {{ by: {}, at_ms: {} }}", name, debug_optional_id(e.by),
-                                   e.at_ms);
-            },
-            [&](const InexactUnitConversion&) { return name; },
-            [&](const NeedsOverride& e) {
-                return fmt::format("{} {{ permission: {}, limit: {} }}", name,
-                                   debug_quoted(e.permission), debug_optional_int(e.limit));
-            },
-            [&](const NoOpenShift&) { return name; },
-            [&](const InsufficientStock& e) {
-                return fmt::format("{} {{ item: {}, on_hand: {} }}", name,
-                                   types::debug_string(e.item), e.on_hand.raw());
-            },
-            [&](const Unbalanced& e) {
-                return fmt::format("{} {{ difference: {} }}", name, e.difference.raw());
-            },
-            [&](const PeriodClosed& e) {
-                return fmt::format("{} {{ period: {} }}", name, debug_quoted(e.period));
-            },
-            [&](const NotEditable&) { return name; },
-            [&](const TooManyRows& e) {
-                return fmt::format("{} {{ count: {} }}", name, e.count);
-            },
-            [&](const Store& e) { return name + "(" + debug_quoted(e.text) + ")"; },
-            [&](const Encoding& e) { return name + "(" + debug_quoted(e.message) + ")"; },
-            [&](const PossibleDuplicates& e) {
-                std::string out = name + "([";
-                for (std::size_t i = 0; i < e.hits.size(); ++i) {
-                    if (i > 0) {
-                        out += ", ";
-                    }
-                    out += debug_hit(e.hits[i]);
-                }
-                return out + "])";
-            },
-            [&](const Types& e) { return name + "(" + e.error.debug() + ")"; },
-            [&](const Oplog& e) { return name + "(" + e.error.debug() + ")"; },
-            [&](const Sqlite& e) { return name + "(" + oplog::debug_string(e.error) + ")"; },
-        },
-        value_);
+        value());
 }
 
 }  // namespace vilo::core::engine

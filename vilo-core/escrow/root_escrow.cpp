@@ -84,15 +84,15 @@ std::expected<std::vector<RescueUser>, CoreError> owner_rescue_users(store::Conn
         statement.for_each_row([&](const store::Statement& row) -> std::expected<void, CoreError> {
             RescueUser user;
             user.id = VILO_TRY(row.column_value<types::Id>(0));
-            user.username = row.column_text(1);
-            user.display_name = row.column_text(2);
-            user.initials = row.column_text(3);
+            user.username = VILO_TRY(row.column_value<std::string>(1));
+            user.display_name = VILO_TRY(row.column_value<std::string>(2));
+            user.initials = VILO_TRY(row.column_value<std::string>(3));
             user.role_id = VILO_TRY(row.column_value<types::Id>(4));
-            user.role_name = row.column_text(5);
+            user.role_name = VILO_TRY(row.column_value<std::string>(5));
             user.last_sign_in_hlc = VILO_TRY(row.column_value<std::optional<types::Hlc>>(6));
-            user.pin_must_change = row.column<bool>(7);
-            user.active = row.column<bool>(8);
-            user.duplicate_username = row.column<bool>(9);
+            user.pin_must_change = VILO_TRY(row.column_value<bool>(7));
+            user.active = VILO_TRY(row.column_value<bool>(8));
+            user.duplicate_username = VILO_TRY(row.column_value<bool>(9));
             if (user.active && user.role_id == perm::owner_role_id) {
                 owner_active = true;
             }

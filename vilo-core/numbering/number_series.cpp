@@ -5,7 +5,7 @@
 #include <limits>
 #include <utility>
 
-#include "vilo-core/doc/row_mapper.h"
+#include "vilo-store/read_rows.h"
 #include "vilo-types/try.h"
 
 namespace vilo::core::numbering {
@@ -36,11 +36,11 @@ constexpr std::string_view kRaiseSeries =
     "VALUES (?1, ?2, ?3, ?4) ON CONFLICT(series_key, device_id, period_key) "
     "DO UPDATE SET next_seq = MAX(next_seq, excluded.next_seq)";
 
-std::expected<NumberFormat, CoreError> format_from_row(const doc::Row& row, int first) {
+std::expected<NumberFormat, CoreError> format_from_row(const store::Statement& row, int first) {
     NumberFormat format;
-    format.prefix = VILO_TRY(row.text(first));
-    format.format = VILO_TRY(row.text(first + 1));
-    format.reset_rule = reset_rule_from_word(VILO_TRY(row.text(first + 2)));
+    format.prefix = VILO_TRY(row.column_value<std::string>(first));
+    format.format = VILO_TRY(row.column_value<std::string>(first + 1));
+    format.reset_rule = reset_rule_from_word(VILO_TRY(row.column_value<std::string>(first + 2)));
     return format;
 }
 
@@ -79,11 +79,12 @@ std::vector<store::Migration> numbering_migrations() {
 std::expected<NumberFormat, CoreError> load_number_format(store::Connection& connection,
                                                           std::string_view series_key,
                                                           const types::DeviceId& device_id) {
-    auto stored = VILO_TRY(doc::first_row(
+    auto stored = VILO_TRY(store::first_row<engine::CoreError>(
         connection,
         "SELECT prefix, format, reset_rule FROM numbering_formats WHERE series_key = ?1 "
         "AND (device_id = ?2 OR device_id = X'') ORDER BY length(device_id) DESC LIMIT 1",
-        [](const doc::Row& row) { return format_from_row(row, 0); }, series_key, device_id));
+        [](const store::Statement& row) { return format_from_row(row, 0); }, series_key,
+        device_id));
     if (!stored) {
         return builtin_number_format(series_key);
     }
@@ -140,11 +141,12 @@ std::expected<void, CoreError> bump_number_series(engine::WriteContext& ctx,
 
 std::expected<bool, CoreError> reset_rule_locked(store::Connection& connection,
                                                  const records::NumberFormatSet& change) {
-    const auto issuing = VILO_TRY(doc::read_rows(
+    const auto issuing = VILO_TRY(store::read_rows<engine::CoreError>(
         connection,
         "SELECT DISTINCT device_id FROM number_series WHERE series_key = ?1 AND next_seq > 1",
-        [](const doc::Row& row) -> std::expected<types::DeviceId, CoreError> {
-            return VILO_TRY(types::device_id_from_blob(VILO_TRY(row.bytes(0))));
+        [](const store::Statement& row) -> std::expected<types::DeviceId, CoreError> {
+            return VILO_TRY(types::device_id_from_blob(
+                VILO_TRY(row.column_value<std::vector<std::uint8_t>>(0))));
         },
         change.series_key));
     const bool shows_prefix = change.format.find("{PREFIX}") != std::string::npos;
@@ -206,12 +208,13 @@ std::expected<NumberingFormats, CoreError> load_numbering_formats(store::Connect
             std::vector<std::uint8_t> device_id;
             NumberFormat format;
         };
-        const auto stored = VILO_TRY(doc::read_rows(
+        const auto stored = VILO_TRY(store::read_rows<engine::CoreError>(
             connection,
             "SELECT device_id, prefix, format, reset_rule FROM numbering_formats "
             "WHERE series_key = ?1 ORDER BY device_id",
-            [](const doc::Row& row) -> std::expected<StoredFormat, CoreError> {
-                return StoredFormat{VILO_TRY(row.bytes(0)), VILO_TRY(format_from_row(row, 1))};
+            [](const store::Statement& row) -> std::expected<StoredFormat, CoreError> {
+                return StoredFormat{VILO_TRY(row.column_value<std::vector<std::uint8_t>>(0)),
+                                    VILO_TRY(format_from_row(row, 1))};
             },
             defaults.series_key));
         for (const StoredFormat& row : stored) {

@@ -52,7 +52,8 @@ std::expected<std::string, CoreError> payload_text(const Json& payload) {
 struct Candidate {
     std::vector<std::uint8_t> id;
     std::string kind;
-    std::string payload;
+    // A payload that does not read as text fails the job like one that is no JSON.
+    std::expected<std::string, CoreError> payload;
     std::int64_t attempts = 0;
 };
 
@@ -61,8 +62,10 @@ std::expected<std::optional<Candidate>, CoreError> next_candidate(store::Stateme
     if (!row) {
         return std::optional<Candidate>();
     }
-    return std::optional<Candidate>(Candidate{select.column_blob(0), select.column_text(1),
-                                              select.column_text(2), select.column_int64(3)});
+    return std::optional<Candidate>(Candidate{
+        VILO_TRY(select.column_value<std::vector<std::uint8_t>>(0)),
+        VILO_TRY(select.column_value<std::string>(1)), select.column_value<std::string>(2),
+        VILO_TRY(select.column_value<std::int64_t>(3))});
 }
 
 // Marks the candidate running and returns it; a candidate whose id or payload does not read
@@ -74,7 +77,11 @@ std::expected<std::optional<ClaimedJob>, CoreError> take(store::Connection& db,
         VILO_TRY(db.execute(kMarkFailed, candidate.id, CoreError(id.error()).message()));
         return std::optional<ClaimedJob>();
     }
-    auto payload = types::encoding::parse_json_value(candidate.payload);
+    if (!candidate.payload) {
+        VILO_TRY(db.execute(kMarkFailed, candidate.id, candidate.payload.error().message()));
+        return std::optional<ClaimedJob>();
+    }
+    auto payload = types::encoding::parse_json_value(*candidate.payload);
     if (!payload) {
         VILO_TRY(db.execute(kMarkFailed, candidate.id, CoreError(payload.error()).message()));
         return std::optional<ClaimedJob>();
@@ -87,20 +94,23 @@ std::expected<std::optional<ClaimedJob>, CoreError> take(store::Connection& db,
 std::expected<ListedJob, CoreError> read_listed(const store::Statement& row) {
     ListedJob job;
     job.id = VILO_TRY(row.column_value<types::Id>(0));
-    if (auto payload = types::encoding::parse_json_value(row.column_text_view(1))) {
+    auto text = row.column_value<std::string_view>(1);
+    if (!text) {
+        job.payload_error = CoreError(text.error()).message();
+    } else if (auto payload = types::encoding::parse_json_value(*text)) {
         job.payload = std::move(*payload);
     } else {
         job.payload_error = CoreError(payload.error()).message();
     }
-    const auto status_name = row.column_text(2);
+    const auto status_name = VILO_TRY(row.column_value<std::string>(2));
     const auto status = parse_status(status_name);
     if (!status) {
         return std::unexpected(CoreError::encoding("unknown outbound status " + status_name));
     }
     job.status = *status;
-    job.attempts = row.column_int64(3);
-    job.last_error = row.column<std::optional<std::string>>(4);
-    job.created_at = row.column_int64(5);
+    job.attempts = VILO_TRY(row.column_value<std::int64_t>(3));
+    job.last_error = VILO_TRY(row.column_value<std::optional<std::string>>(4));
+    job.created_at = VILO_TRY(row.column_value<std::int64_t>(5));
     return job;
 }
 
@@ -336,7 +346,7 @@ std::expected<std::int64_t, CoreError> count_pending_outbound_matching(
     auto statement = VILO_TRY(db.prepare(sql));
     VILO_TRY(statement.bind_params(params));
     const bool row = VILO_TRY(statement.step());
-    return row ? statement.column_int64(0) : 0;
+    return row ? VILO_TRY(statement.column_value<std::int64_t>(0)) : 0;
 }
 
 std::expected<std::optional<OutboundOutcome>, CoreError> last_outbound_status(
@@ -350,7 +360,8 @@ std::expected<std::optional<OutboundOutcome>, CoreError> last_outbound_status(
         return std::optional<OutboundOutcome>();
     }
     return std::optional<OutboundOutcome>(
-        OutboundOutcome{statement.column_text(0), statement.column<std::optional<std::string>>(1)});
+        OutboundOutcome{VILO_TRY(statement.column_value<std::string>(0)),
+                        VILO_TRY(statement.column_value<std::optional<std::string>>(1))});
 }
 
 std::expected<std::vector<ListedJob>, CoreError> list_outbound_jobs(store::Connection& db,

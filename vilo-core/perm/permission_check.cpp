@@ -33,11 +33,9 @@ std::expected<RoleGrant, CoreError> read_role_grant(store::Connection& connectio
         return std::unexpected(CoreError::validation("unknown permission " + std::string(key)));
     }
     RoleGrant grant;
-    grant.is_flag = statement.column_text_view(0) == "flag";
-    grant.flag = !statement.column_is_null(1) && statement.column_int64(1) == 1;
-    if (!statement.column_is_null(2)) {
-        grant.limit = statement.column_int64(2);
-    }
+    grant.is_flag = VILO_TRY(statement.column_value<std::string_view>(0)) == "flag";
+    grant.flag = VILO_TRY(statement.column_value<std::optional<std::int64_t>>(1)) == 1;
+    grant.limit = VILO_TRY(statement.column_value<std::optional<std::int64_t>>(2));
     return grant;
 }
 
@@ -51,10 +49,10 @@ std::expected<std::optional<types::Id>, CoreError> load_user_role(store::Connect
     if (!VILO_TRY(statement.step())) {
         return std::nullopt;
     }
-    if (statement.column_is_null(0) || statement.column_int64(1) == 0) {
+    if (!VILO_TRY(statement.column_value<bool>(1))) {
         return std::nullopt;
     }
-    return std::optional<types::Id>(VILO_TRY(statement.column_value<types::Id>(0)));
+    return VILO_TRY(statement.column_value<std::optional<types::Id>>(0));
 }
 
 std::expected<bool, CoreError> role_permission_value(store::Connection& connection,

@@ -6,10 +6,6 @@
 
 namespace vilo::core::pur {
 
-namespace {
-constexpr int kSqliteMismatch = 20;  // SQLITE_MISMATCH: the value has the wrong type
-}
-
 std::expected<types::Money, engine::CoreError> supplier_balance_of(store::Connection& connection,
                                                                    const types::Id& party_id) {
     store::Statement statement =
@@ -18,11 +14,7 @@ std::expected<types::Money, engine::CoreError> supplier_balance_of(store::Connec
     if (!VILO_TRY(statement.step())) {
         return types::Money(0);
     }
-    if (statement.column_type(0) != store::SqlType::Integer) {
-        return std::unexpected(engine::CoreError(
-            store::SqliteError{kSqliteMismatch, "supplier_balances.balance is not an integer"}));
-    }
-    return types::Money(statement.column_int64(0));
+    return VILO_TRY(statement.column_value<types::Money>(0));
 }
 
 }  // namespace vilo::core::pur

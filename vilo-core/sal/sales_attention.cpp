@@ -128,8 +128,9 @@ std::expected<Items, CoreError> SalesListCheck::collect(store::Connection& conne
     VILO_TRY(
         statement.for_each_row([&](const store::Statement& row) -> std::expected<void, CoreError> {
             const auto id = VILO_TRY(row.column_value<types::Id>(0));
-            items.push_back(AttentionItem{{{"number", row.column_text(2)}},
-                                          sales_document_route(row.column_text_view(1), id),
+            const auto doc_type = VILO_TRY(row.column_value<std::string_view>(1));
+            items.push_back(AttentionItem{{{"number", VILO_TRY(row.column_value<std::string>(2))}},
+                                          sales_document_route(doc_type, id),
                                           std::nullopt,
                                           std::string(attention::kAreaSales),
                                           std::string(key_),

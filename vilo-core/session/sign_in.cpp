@@ -75,7 +75,8 @@ std::expected<Attempts, CoreError> read_attempts(store::Connection& c, const typ
     if (!VILO_TRY(statement.step())) {
         return Attempts{};
     }
-    return Attempts{statement.column_int64(0), statement.column<std::optional<std::int64_t>>(1)};
+    return Attempts{VILO_TRY(statement.column_value<std::int64_t>(0)),
+                    VILO_TRY(statement.column_value<std::optional<std::int64_t>>(1))};
 }
 
 std::expected<void, CoreError> store_attempts(store::Connection& c, const types::Id& user,

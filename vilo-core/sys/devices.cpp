@@ -5,10 +5,11 @@
 #include "vilo-core/attention/attention_registry.h"
 #include "vilo-core/attention/system_attention.h"
 #include "vilo-core/audit/audit_log.h"
+#include "vilo-oplog/oplog_store.h"
 
 #include <string>
 
-#include "vilo-core/doc/row_mapper.h"
+#include "vilo-store/read_rows.h"
 #include "vilo-types/try.h"
 
 namespace vilo::core::sys {
@@ -50,31 +51,30 @@ CREATE TABLE devices_lww (
 );
 )sql";
 
-// The eighth column is the clock of the PC's head operation in the log.
+// The clock of each PC's head operation comes from the operation log's own reader.
 constexpr std::string_view kSelectDevices =
-    "SELECT devices.device_id, code, name, status, revoked_hlc, wipe_requested, role_label, "
-    "(SELECT o.hlc FROM oplog_heads h JOIN oplog o ON o.device_id = h.device_id "
-    "AND o.seq = h.seq WHERE h.device_id = devices.device_id) FROM devices ";
+    "SELECT device_id, code, name, status, revoked_hlc, wipe_requested, role_label "
+    "FROM devices ";
 
-std::expected<std::optional<types::Hlc>, engine::CoreError> optional_hlc(const doc::Row& row,
-                                                                         int column) {
-    const auto bytes = VILO_TRY(row.optional_bytes(column));
+std::expected<std::optional<types::Hlc>, engine::CoreError> optional_hlc(
+    const store::Statement& row, int column) {
+    const auto bytes = VILO_TRY(row.column_value<std::optional<std::vector<std::uint8_t>>>(column));
     if (!bytes) {
         return std::nullopt;
     }
     return std::optional<types::Hlc>(VILO_TRY(types::decode_hlc(*bytes)));
 }
 
-std::expected<DeviceRecord, engine::CoreError> device_from_row(const doc::Row& row) {
+std::expected<DeviceRecord, engine::CoreError> device_from_row(const store::Statement& row) {
     DeviceRecord device;
-    device.device_id = VILO_TRY(types::device_id_from_blob(VILO_TRY(row.bytes(0))));
-    device.code = VILO_TRY(row.text(1));
-    device.name = VILO_TRY(row.text(2));
-    device.status = VILO_TRY(row.text(3));
+    device.device_id = VILO_TRY(
+        types::device_id_from_blob(VILO_TRY(row.column_value<std::vector<std::uint8_t>>(0))));
+    device.code = VILO_TRY(row.column_value<std::string>(1));
+    device.name = VILO_TRY(row.column_value<std::string>(2));
+    device.status = VILO_TRY(row.column_value<std::string>(3));
     device.revoked_hlc = VILO_TRY(optional_hlc(row, 4));
-    device.wipe_requested = VILO_TRY(row.yes_no(5));
-    device.role_label = VILO_TRY(row.optional_text(6));
-    device.last_op_hlc = VILO_TRY(optional_hlc(row, 7));
+    device.wipe_requested = VILO_TRY(row.column_value<bool>(5));
+    device.role_label = VILO_TRY(row.column_value<std::optional<std::string>>(6));
     return device;
 }
 
@@ -99,19 +99,25 @@ void register_sys_component(engine::ComponentRegistry& registry) {
 
 std::expected<std::optional<DeviceRecord>, engine::CoreError> get_device(
     store::Connection& connection, const types::DeviceId& device_id) {
-    auto rows =
-        VILO_TRY(doc::read_rows(connection, std::string(kSelectDevices) + "WHERE device_id = ?1",
-                                device_from_row, device_id));
+    auto rows = VILO_TRY(store::read_rows<engine::CoreError>(
+        connection, std::string(kSelectDevices) + "WHERE device_id = ?1", device_from_row,
+        device_id));
     if (rows.empty()) {
         return std::nullopt;
     }
-    return std::optional<DeviceRecord>(std::move(rows.front()));
+    DeviceRecord device = std::move(rows.front());
+    device.last_op_hlc = VILO_TRY(oplog::head_hlc(connection, device.device_id));
+    return std::optional<DeviceRecord>(std::move(device));
 }
 
 std::expected<std::vector<DeviceRecord>, engine::CoreError> list_devices(
     store::Connection& connection) {
-    return doc::read_rows(connection, std::string(kSelectDevices) + "ORDER BY admitted_hlc",
-                          device_from_row);
+    auto devices = VILO_TRY(store::read_rows<engine::CoreError>(
+        connection, std::string(kSelectDevices) + "ORDER BY admitted_hlc", device_from_row));
+    for (DeviceRecord& device : devices) {
+        device.last_op_hlc = VILO_TRY(oplog::head_hlc(connection, device.device_id));
+    }
+    return devices;
 }
 
 }  // namespace vilo::core::sys

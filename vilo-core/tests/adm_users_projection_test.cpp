@@ -65,7 +65,7 @@ std::string grant_of(store::Connection& c, const types::Id& role, const std::str
     EXPECT_TRUE(statement->bind_all(role, key));
     if (!statement->step().value_or(false))
         return "none";
-    return statement->column_text(0);
+    return statement->column_value<std::string>(0).value();
 }
 
 TEST(ComponentRegistration, PermUsersRolesAndSessionInTheirPlaces) {

@@ -66,9 +66,9 @@ TEST(CoreError, DisplayAndDebugTextsOfEveryVariant) {
         {CoreError::Encoding{"unexpected end \"x\""}, "encoding: unexpected end \"x\"",
          R"(Encoding("unexpected end \"x\""))"},
         {CoreError::PossibleDuplicates{{{kUser, "C-7", "0771234567", Money(2500),
-                                          cus::DuplicateReason::Phone},
+                                          DuplicateReason::Phone},
                                          {kUser, "C-9", "", Money(0),
-                                          cus::DuplicateReason::Name}}},
+                                          DuplicateReason::Name}}},
          "possible duplicate customers",
          "PossibleDuplicates([DuplicateHit { id: Id(" + user +
              R"(), code: "C-7", phone: "0771234567", balance: 2500, reason: Phone }, )" +
@@ -82,7 +82,8 @@ TEST(CoreError, DisplayAndDebugTextsOfEveryVariant) {
         {oplog::OplogError(ValueError::invalid_hlc("43 bytes")),
          ValueError::invalid_hlc("43 bytes").message(),
          R"(Oplog(Types(InvalidHlc("43 bytes"))))"},
-        {store::SqliteError{19, "UNIQUE constraint failed: oplog.device_id, oplog.seq"},
+        {store::SqliteError::of(store::DbFailure::Constraint,
+                                "UNIQUE constraint failed: oplog.device_id, oplog.seq"),
          "UNIQUE constraint failed: oplog.device_id, oplog.seq",
          R"(Sqlite(SqliteError { code: 19, message: "UNIQUE constraint failed: oplog.device_id, oplog.seq" }))"},
     };
@@ -93,9 +94,10 @@ TEST(CoreError, DisplayAndDebugTextsOfEveryVariant) {
 }
 
 TEST(CoreError, StoreErrorsKeepDatabaseFailuresAsSqlite) {
-    const CoreError from_sqlite = store::StoreError(store::SqliteError{5, "database is locked"});
+    const auto locked = store::SqliteError::of(store::DbFailure::Busy, "database is locked");
+    const CoreError from_sqlite = store::StoreError(locked);
     ASSERT_TRUE(from_sqlite.is<CoreError::Sqlite>());
-    EXPECT_EQ(from_sqlite.get_if<CoreError::Sqlite>()->error.code, 5);
+    EXPECT_EQ(from_sqlite.get_if<CoreError::Sqlite>()->error, locked);
 
     const CoreError stopped = store::StoreError(store::CallFailure::WriterStopped);
     ASSERT_EQ(stopped.kind(), CoreError::Kind::Store);
@@ -132,6 +134,16 @@ TEST(CoreError, TryLiftsWrappedErrorsIntoTheirVariants) {
     EXPECT_EQ(lift(1).error().kind(), CoreError::Kind::Oplog);
     EXPECT_EQ(lift(1).error().message(), "envelope signature is invalid");
     EXPECT_EQ(lift(2).error(), CoreError::encoding("truncated"));
+}
+
+// A stored value its value type refuses is that value error, as any other input would be; any
+// other column that does not read is the database's type mismatch, naming the column.
+TEST(CoreError, ColumnErrorsBecomeTheValueErrorOrTheDatabasesMismatch) {
+    const CoreError refused = store::ColumnError::refused(6, ValueError::invalid_id("15 bytes"));
+    EXPECT_EQ(refused, CoreError(ValueError::invalid_id("15 bytes")));
+    const CoreError wrong = store::ColumnError::wrong_class(2, "text", "NULL");
+    EXPECT_EQ(wrong,
+              CoreError(store::SqliteError::mismatch("column 2: expected text, found NULL")));
 }
 
 }  // namespace

@@ -3,10 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <atomic>
 #include <memory>
+#include <optional>
 
 #include "vilo-core/engine/apply_op.h"
 #include "vilo-core/engine/engine_startup.h"
@@ -21,10 +20,10 @@ using namespace testing;
 
 const OpKind kFaulty{std::nullopt, "test.faulty", 1, false, nullptr};
 
-// The SQLite result code the faulty kind's apply fails with; 0 applies it.
-std::atomic<int>& fault_code() {
-    static std::atomic<int> code{0};
-    return code;
+// The database failure the faulty kind's apply fails with; none applies it.
+std::atomic<std::optional<store::DbFailure>>& fault() {
+    static std::atomic<std::optional<store::DbFailure>> failure{std::nullopt};
+    return failure;
 }
 
 class FaultyProjection : public Projection {
@@ -32,8 +31,8 @@ class FaultyProjection : public Projection {
     std::vector<std::string_view> kinds() const override { return {kFaulty.kind}; }
     std::expected<ProjectionOutcome, CoreError> apply(WriteContext&,
                                                       const oplog::Envelope&) const override {
-        if (const int code = fault_code(); code != 0) {
-            return std::unexpected(CoreError(store::SqliteError{code, "injected"}));
+        if (const auto failure = fault().load()) {
+            return std::unexpected(CoreError(store::SqliteError::of(*failure, "injected")));
         }
         return ProjectionOutcome::applied();
     }
@@ -49,33 +48,32 @@ std::shared_ptr<const ComponentRegistry> faulty_registry() {
 
 class DatabaseFault : public ::testing::Test {
   protected:
-    void SetUp() override { fault_code() = 0; }
-    void TearDown() override { fault_code() = 0; }
+    void SetUp() override { fault() = std::nullopt; }
+    void TearDown() override { fault() = std::nullopt; }
 };
 
 struct FaultCase {
-    int code;
+    store::DbFailure failure;
     bool fatal;
 };
 
-// A damaged file, a file that is no database and a locking protocol failure are the
-// database's failures; a constraint is the operation's.
+// A damaged file and a lock another connection holds are the database's failures; a
+// constraint is the operation's.
 const FaultCase kCases[] = {
-    {SQLITE_CORRUPT, true},
-    {SQLITE_NOTADB, true},
-    {SQLITE_PROTOCOL, true},
-    {SQLITE_CONSTRAINT, false},
+    {store::DbFailure::Damaged, true},
+    {store::DbFailure::Busy, true},
+    {store::DbFailure::Constraint, false},
 };
 
 TEST_F(DatabaseFault, ReceivedBatchFailsWholeOnADatabaseFaultAndRejectsOnAnOperationFault) {
     for (const FaultCase& c : kCases) {
-        SCOPED_TRACE(c.code);
-        fault_code() = 0;
+        SCOPED_TRACE(static_cast<int>(c.failure));
+        fault() = std::nullopt;
         TestPc a = make_pc(1, 1000, faulty_registry());
         TestPc b = make_pc(2, 1000, faulty_registry());
         const auto ops = a.write({note(tid(1), "before"), raw_draft(kFaulty, {})});
 
-        fault_code() = c.code;
+        fault() = c.failure;
         auto report = apply_remote_ops(*b.engine, b.connection, ops);
         if (c.fatal) {
             ASSERT_FALSE(report);
@@ -85,7 +83,7 @@ TEST_F(DatabaseFault, ReceivedBatchFailsWholeOnADatabaseFaultAndRejectsOnAnOpera
             EXPECT_EQ(count(b.connection, "SELECT COUNT(*) FROM oplog"), 0);
             EXPECT_TRUE(notes(b.connection).empty());
 
-            fault_code() = 0;
+            fault() = std::nullopt;
             auto again = apply_remote_ops(*b.engine, b.connection, ops);
             ASSERT_TRUE(again) << again.error().message();
             EXPECT_EQ(again->applied, 2u);
@@ -101,13 +99,13 @@ TEST_F(DatabaseFault, ReceivedBatchFailsWholeOnADatabaseFaultAndRejectsOnAnOpera
 
 TEST_F(DatabaseFault, RebuildFailsWholeOnADatabaseFaultAndKeepsOwnOperationsApplied) {
     for (const FaultCase& c : kCases) {
-        SCOPED_TRACE(c.code);
-        fault_code() = 0;
+        SCOPED_TRACE(static_cast<int>(c.failure));
+        fault() = std::nullopt;
         TestPc pc = make_pc(1, 1000, faulty_registry());
         pc.write({note(tid(1), "kept"), raw_draft(kFaulty, {})});
         ASSERT_TRUE(set_rebuild_flag(pc.connection));
 
-        fault_code() = c.code;
+        fault() = c.failure;
         auto rebuilt = rebuild_if_flagged(*pc.engine, pc.connection);
         if (c.fatal) {
             ASSERT_FALSE(rebuilt);

@@ -152,27 +152,32 @@ TEST_F(RemoteApply, ADatabaseFailureAbortsTheWholeBatch) {
 }
 
 TEST_F(RemoteApply, FatalErrorsAreTheListedDatabaseFailures) {
+    using store::DbFailure;
+    using store::SqliteError;
+    const auto failed = [](DbFailure failure) {
+        return CoreError(SqliteError::of(failure, "injected"));
+    };
     struct Case {
         CoreError error;
         bool fatal;
     };
     const std::vector<Case> cases = {
-        {CoreError(store::SqliteError{13, "full"}), true},
-        {CoreError(store::SqliteError{5, "busy"}), true},
-        {CoreError(store::SqliteError{6, "locked"}), true},
-        {CoreError(store::SqliteError{7, "nomem"}), true},
-        {CoreError(store::SqliteError{8, "readonly"}), true},
-        {CoreError(store::SqliteError{10 | (3 << 8), "ioerr write"}), true},
-        {CoreError(store::SqliteError{14, "cantopen"}), true},
-        {CoreError(store::SqliteError{11, "corrupt"}), true},
-        {CoreError(store::SqliteError{11 | (1 << 8), "corrupt vtab"}), true},
-        {CoreError(store::SqliteError{26, "notadb"}), true},
-        {CoreError(store::SqliteError{15, "protocol"}), true},
-        {CoreError(oplog::OplogError(store::SqliteError{11, "corrupt"})), true},
-        {CoreError(oplog::OplogError(store::SqliteError{13, "full"})), true},
+        {failed(DbFailure::Full), true},
+        {failed(DbFailure::Busy), true},
+        {failed(DbFailure::Locked), true},
+        {failed(DbFailure::NoMemory), true},
+        {failed(DbFailure::ReadOnly), true},
+        {failed(DbFailure::Io), true},
+        {failed(DbFailure::CantOpen), true},
+        {failed(DbFailure::Damaged), true},
+        {CoreError(oplog::OplogError(SqliteError::of(DbFailure::Damaged, "corrupt"))), true},
+        {CoreError(oplog::OplogError(SqliteError::of(DbFailure::Full, "full"))), true},
         {CoreError::store("db writer thread stopped"), true},
-        {CoreError(store::SqliteError{19 | (8 << 8), "constraint"}), false},
-        {CoreError(store::SqliteError{1, "no such table"}), false},
+        {failed(DbFailure::Constraint), false},
+        {failed(DbFailure::Mismatch), false},
+        {failed(DbFailure::Misuse), false},
+        {failed(DbFailure::Other), false},
+        {CoreError(oplog::OplogError(SqliteError::of(DbFailure::Constraint, "unique"))), false},
         {CoreError(oplog::OplogError::bad_signature()), false},
         {CoreError::validation("x"), false},
         {CoreError::encoding("x"), false},

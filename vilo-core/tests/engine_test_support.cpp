@@ -121,7 +121,8 @@ class TestProjection final : public Projection {
             return ProjectionOutcome::applied();
         }
         if (op.kind == kDiskFull.kind) {
-            return std::unexpected(CoreError(store::SqliteError{13, "database or disk is full"}));
+            return std::unexpected(CoreError(
+                store::SqliteError::of(store::DbFailure::Full, "database or disk is full")));
         }
         if (op.kind == kNoteLogged.kind) {
             const auto logged = VILO_TRY(read<TestNote>(op));

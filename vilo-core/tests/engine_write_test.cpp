@@ -106,7 +106,7 @@ TEST_F(EngineWrite, AnyFailureLeavesNothingBehind) {
          },
          false,
          {[] { return created(tid(1), "a", 5); }, [] { return note(tid(2), "n"); }},
-         CoreError(store::SqliteError{1811, "audit refused"})},
+         CoreError(store::SqliteError::of(store::DbFailure::Constraint, "audit refused"))},
         {"derive hook",
          [](TestPc&) { switches().fail_derive = true; },
          false,
@@ -140,8 +140,9 @@ TEST_F(EngineWrite, AnyFailureLeavesNothingBehind) {
         ASSERT_FALSE(written);
         if (const auto* sqlite = c.expected.get_if<CoreError::Sqlite>()) {
             ASSERT_TRUE(written.error().is<CoreError::Sqlite>()) << written.error().debug();
-            EXPECT_EQ(written.error().get_if<CoreError::Sqlite>()->error.message,
-                      sqlite->error.message);
+            const store::SqliteError& got = written.error().get_if<CoreError::Sqlite>()->error;
+            EXPECT_EQ(got.message, sqlite->error.message);
+            EXPECT_EQ(got.failure(), sqlite->error.failure());
         } else {
             EXPECT_EQ(written.error(), c.expected) << written.error().debug();
         }

@@ -53,8 +53,9 @@ TEST(PermCatalogue, SeedsEveryPermissionWithItsKindAreaAndMessage) {
     std::set<std::string> areas;
     auto statement = c.prepare("SELECT DISTINCT area FROM permissions");
     ASSERT_TRUE(statement);
-    ASSERT_TRUE(statement->for_each_row(
-        [&](const store::Statement& row) { areas.insert(row.column_text(0)); }));
+    ASSERT_TRUE(statement->for_each_row([&](const store::Statement& row) {
+        areas.insert(row.column_value<std::string>(0).value());
+    }));
     EXPECT_EQ(areas, (std::set<std::string>{"shl", "inv", "pos", "cus", "sal", "pur", "csh", "acc",
                                             "rep", "adm", "crm", "cat"}));
     // Catalogue order is kept: the first and last lines.

@@ -91,15 +91,16 @@ std::expected<ProjectionOutcome, CoreError> apply_shared(store::Connection& c,
         if (VILO_TRY(existing.step())) {
             // A valid row beats an invalid one; between two of the same validity the smaller
             // (package hash, source) wins, so every PC keeps the same row in any arrival order.
-            const bool old_valid = existing.column<bool>(0);
+            const bool old_valid = VILO_TRY(existing.column_value<bool>(0));
             const bool new_valid = !check.failure;
             if (old_valid != new_valid) {
                 if (old_valid) {
                     return ProjectionOutcome::applied();
                 }
             } else {
-                const auto old_blob = existing.column_blob_view(1);
-                const auto old_source = existing.column_text_view(2);
+                const auto old_blob =
+                    VILO_TRY(existing.column_value<std::span<const std::uint8_t>>(1));
+                const auto old_source = VILO_TRY(existing.column_value<std::string_view>(2));
                 const bool smaller =
                     std::lexicographical_compare(shared.package_blob.begin(),
                                                  shared.package_blob.end(), old_blob.begin(),
@@ -265,8 +266,8 @@ std::expected<std::optional<UpdateCheckState>, CoreError> read_update_check_stat
         return std::optional<UpdateCheckState>();
     }
     return std::optional<UpdateCheckState>(
-        UpdateCheckState{statement.column<std::optional<std::int64_t>>(0),
-                         statement.column<std::optional<std::string>>(1)});
+        UpdateCheckState{VILO_TRY(statement.column_value<std::optional<std::int64_t>>(0)),
+                         VILO_TRY(statement.column_value<std::optional<std::string>>(1))});
 }
 
 std::expected<std::vector<std::pair<types::DeviceId, std::string>>, CoreError> list_device_versions(
@@ -278,7 +279,7 @@ std::expected<std::vector<std::pair<types::DeviceId, std::string>>, CoreError> l
     VILO_TRY(
         statement.for_each_row([&](const store::Statement& row) -> std::expected<void, CoreError> {
             auto device = VILO_TRY(row.column_value<types::DeviceId>(0));
-            out.emplace_back(device, row.column<std::optional<std::string>>(1).value_or(""));
+            out.emplace_back(device, VILO_TRY(row.column_value<std::string>(1)));
             return {};
         }));
     return out;
@@ -291,13 +292,19 @@ std::expected<std::vector<KnownRelease>, CoreError> list_known_releases(
         "size, source FROM releases_known WHERE valid = 1"));
     VILO_TRY(statement.bind_all());
     std::vector<KnownRelease> out;
-    VILO_TRY(statement.for_each_row([&](const store::Statement& row) {
-        out.push_back(KnownRelease{row.column_text(0), row.column<std::optional<std::int64_t>>(1),
-                                   row.column<std::optional<std::string>>(2), row.column_blob(3),
-                                   row.column_blob(4), row.column_blob(5),
-                                   row.column<std::optional<std::int64_t>>(6).value_or(0),
-                                   row.column<std::optional<std::string>>(7).value_or("")});
-    }));
+    VILO_TRY(
+        statement.for_each_row([&](const store::Statement& row) -> std::expected<void, CoreError> {
+            using Bytes = std::vector<std::uint8_t>;
+            out.push_back(KnownRelease{
+                VILO_TRY(row.column_value<std::string>(0)),
+                VILO_TRY(row.column_value<std::optional<std::int64_t>>(1)),
+                VILO_TRY(row.column_value<std::optional<std::string>>(2)),
+                VILO_TRY(row.column_value<Bytes>(3)), VILO_TRY(row.column_value<Bytes>(4)),
+                VILO_TRY(row.column_value<Bytes>(5)),
+                VILO_TRY(row.column_value<std::optional<std::int64_t>>(6)).value_or(0),
+                VILO_TRY(row.column_value<std::optional<std::string>>(7)).value_or("")});
+            return {};
+        }));
     // Newest version first; texts that are not versions after every version.
     std::stable_sort(out.begin(), out.end(), [](const KnownRelease& a, const KnownRelease& b) {
         const auto va = parse_version(a.version);
@@ -340,13 +347,16 @@ std::expected<std::vector<std::pair<std::string, std::uint32_t>>, CoreError> unk
         "SELECT component, version FROM schema_migrations ORDER BY component, version"));
     VILO_TRY(statement.bind_all());
     std::vector<std::pair<std::string, std::uint32_t>> out;
-    VILO_TRY(statement.for_each_row([&](const store::Statement& row) {
-        std::pair<std::string, std::uint32_t> step{row.column_text(0),
-                                                   static_cast<std::uint32_t>(row.column_int64(1))};
-        if (!known.contains(step)) {
-            out.push_back(std::move(step));
-        }
-    }));
+    VILO_TRY(
+        statement.for_each_row([&](const store::Statement& row) -> std::expected<void, CoreError> {
+            std::pair<std::string, std::uint32_t> step{
+                VILO_TRY(row.column_value<std::string>(0)),
+                VILO_TRY(row.column_value<std::uint32_t>(1))};
+            if (!known.contains(step)) {
+                out.push_back(std::move(step));
+            }
+            return {};
+        }));
     return out;
 }
 

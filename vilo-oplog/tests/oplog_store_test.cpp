@@ -31,7 +31,7 @@ std::string snapshot(Connection& db) {
         "UNION ALL SELECT 'head ' || hex(device_id) || ':' || seq FROM oplog_heads ORDER BY 1");
     EXPECT_TRUE(rows);
     auto done = rows->for_each_row([&](const store::Statement& row) {
-        out += row.column_text(0) + "\n";
+        out += row.column_value<std::string>(0).value() + "\n";
     });
     EXPECT_TRUE(done);
     return out;
@@ -331,18 +331,18 @@ TEST(OplogStore, MalformedStoredRowsFailToReadNamingTheColumn) {
     const auto chain = signed_chain(a, 1);
     struct Case {
         const char* corrupt;
-        std::string message_part;
+        std::string message;
     };
     const Case cases[] = {
-        {"UPDATE oplog SET sig = zeroblob(63)", "index 9 (sig): expected 64 bytes, got 63"},
-        {"UPDATE oplog SET hash = zeroblob(33)", "index 8 (hash): expected 32 bytes, got 33"},
-        {"UPDATE oplog SET prev_hash = zeroblob(0)",
-         "index 2 (prev_hash): expected 32 bytes, got 0"},
-        {"UPDATE oplog SET hlc = zeroblob(43)", "index 3 (hlc): expected 44 bytes, got 43"},
-        {"UPDATE oplog SET actor_user_id = zeroblob(15)", "index 6 (actor_user_id): invalid id"},
-        {"UPDATE oplog SET schema_ver = 70000", "index 4 (schema_ver): 70000 is out of range"},
-        {"UPDATE oplog SET kind = x'00'", "invalid column type Blob at index 5 (kind)"},
-        {"UPDATE oplog SET payload = 'text'", "invalid column type Text at index 7 (payload)"},
+        {"UPDATE oplog SET sig = zeroblob(63)", "column 9: expected 64 bytes, got 63"},
+        {"UPDATE oplog SET hash = zeroblob(33)", "column 8: expected 32 bytes, got 33"},
+        {"UPDATE oplog SET prev_hash = zeroblob(0)", "column 2: expected 32 bytes, got 0"},
+        {"UPDATE oplog SET hlc = zeroblob(43)", "column 3: expected 44 bytes, got 43"},
+        {"UPDATE oplog SET actor_user_id = zeroblob(15)", "column 6: invalid id: 15 bytes"},
+        {"UPDATE oplog SET schema_ver = 70000",
+         "column 4: integer 70000 out of range for unsigned 16-bit"},
+        {"UPDATE oplog SET kind = x'00'", "column 5: expected text, found BLOB"},
+        {"UPDATE oplog SET payload = 'text'", "column 7: expected byte string, found TEXT"},
     };
     for (const Case& c : cases) {
         Connection db = open_log_db();
@@ -350,9 +350,7 @@ TEST(OplogStore, MalformedStoredRowsFailToReadNamingTheColumn) {
         ASSERT_TRUE(db.exec(c.corrupt)) << c.corrupt;
         auto loaded = load_op(db, a.device_id(), 1);
         ASSERT_FALSE(loaded) << c.corrupt;
-        EXPECT_EQ(loaded.error().kind(), OplogError::Kind::Sqlite);
-        EXPECT_NE(loaded.error().message().find(c.message_part), std::string::npos)
-            << loaded.error().message();
+        EXPECT_EQ(loaded.error(), OplogError(store::SqliteError::mismatch(c.message)));
     }
 }
 

@@ -147,7 +147,8 @@ TEST(Connection, PathsSqliteCannotTakeAreRefused) {
         ASSERT_FALSE(opened.has_value());
         const auto* sqlite = opened.error().get_if<SqliteError>();
         ASSERT_NE(sqlite, nullptr) << opened.error().message();
-        EXPECT_EQ(sqlite->primary_code(), c.code);
+        EXPECT_EQ(sqlite->code & 0xff, c.code);
+        EXPECT_EQ(sqlite->failure(), DbFailure::CantOpen);
         EXPECT_FALSE(opened.error().message().empty());
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "missing.db"));
@@ -177,7 +178,7 @@ TEST(Connection, ReaderRefusesEveryChange) {
         SCOPED_TRACE(sql);
         auto done = reader.exec(sql);
         ASSERT_FALSE(done.has_value());
-        EXPECT_EQ(done.error().primary_code(), SQLITE_READONLY);
+        EXPECT_EQ(done.error().failure(), DbFailure::ReadOnly);
         EXPECT_EQ(done.error().message, "attempt to write a readonly database");
     }
     EXPECT_EQ(writer.query_value<std::int64_t>("SELECT count(*) FROM t").value(), 0);

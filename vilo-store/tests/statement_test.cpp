@@ -49,13 +49,16 @@ TEST(Statement, BindsEachKindOfValueAndReadsItBack) {
         EXPECT_EQ(s.column_int64(0), std::numeric_limits<std::int64_t>::max());
     });
     round_trip(c, 42, "integer",
-               [](const Statement& s) { EXPECT_EQ(s.column<std::int64_t>(0), 42); });
-    round_trip(c, true, "integer", [](const Statement& s) { EXPECT_TRUE(s.column<bool>(0)); });
-    round_trip(c, 0.125, "real", [](const Statement& s) { EXPECT_EQ(s.column<double>(0), 0.125); });
+               [](const Statement& s) { EXPECT_EQ(s.column_value<std::int64_t>(0).value(), 42); });
+    round_trip(c, true, "integer",
+               [](const Statement& s) { EXPECT_TRUE(s.column_value<bool>(0).value()); });
+    round_trip(c, 0.125, "real",
+               [](const Statement& s) { EXPECT_EQ(s.column_value<double>(0).value(), 0.125); });
 
     const std::string with_nul = "a\0b \xC3\xA9"s;
-    round_trip(c, with_nul, "text",
-               [&](const Statement& s) { EXPECT_EQ(s.column<std::string>(0), with_nul); });
+    round_trip(c, with_nul, "text", [&](const Statement& s) {
+        EXPECT_EQ(s.column_value<std::string>(0).value(), with_nul);
+    });
     round_trip(c, std::string_view(), "text", [](const Statement& s) {
         EXPECT_FALSE(s.column_is_null(0));
         EXPECT_EQ(s.column_text(0), "");
@@ -66,7 +69,7 @@ TEST(Statement, BindsEachKindOfValueAndReadsItBack) {
     const std::vector<std::uint8_t> bytes{0x00, 0xff, 0x10};
     round_trip(c, bytes, "blob", [&](const Statement& s) {
         EXPECT_EQ(s.column_type(0), SqlType::Blob);
-        EXPECT_EQ(s.column<std::vector<std::uint8_t>>(0), bytes);
+        EXPECT_EQ(s.column_value<std::vector<std::uint8_t>>(0).value(), bytes);
     });
     const std::array<std::byte, 2> raw{std::byte{1}, std::byte{2}};
     round_trip(c, std::span<const std::byte>(raw), "blob", [](const Statement& s) {
@@ -79,11 +82,12 @@ TEST(Statement, BindsEachKindOfValueAndReadsItBack) {
     });
 
     round_trip(c, std::optional<std::int64_t>(), "null", [](const Statement& s) {
-        EXPECT_EQ(s.column<std::optional<std::int64_t>>(0), std::nullopt);
+        EXPECT_EQ(s.column_value<std::optional<std::int64_t>>(0).value(), std::nullopt);
         EXPECT_EQ(s.column_type(0), SqlType::Null);
     });
-    round_trip(c, std::optional<std::string>("x"), "text",
-               [](const Statement& s) { EXPECT_EQ(s.column<std::optional<std::string>>(0), "x"); });
+    round_trip(c, std::optional<std::string>("x"), "text", [](const Statement& s) {
+        EXPECT_EQ(s.column_value<std::optional<std::string>>(0).value(), "x");
+    });
     round_trip(c, nullptr, "null", [](const Statement& s) { EXPECT_TRUE(s.column_is_null(0)); });
 }
 
@@ -104,7 +108,8 @@ TEST(Statement, BindsAndReadsValueTypesThroughTheirColumnForms) {
     round_trip(c, std::vector<std::uint8_t>(15, 0), "blob", [](const Statement& s) {
         auto read = s.column_value<types::Id>(0);
         ASSERT_FALSE(read.has_value());
-        EXPECT_EQ(read.error().kind(), types::ValueError::Kind::InvalidId);
+        ASSERT_NE(read.error().value_error(), nullptr);
+        EXPECT_EQ(read.error().value_error()->kind(), types::ValueError::Kind::InvalidId);
     });
 }
 
@@ -116,6 +121,7 @@ TEST(Statement, RefusesBindingsThatWouldChangeTheValueOrMissAParameter) {
     auto too_big = statement->bind(1, std::uint64_t{1} << 63);
     ASSERT_FALSE(too_big.has_value());
     EXPECT_EQ(too_big.error().code, SQLITE_MISMATCH);
+    EXPECT_EQ(too_big.error().failure(), DbFailure::Mismatch);
 
     auto too_few = statement->bind_all(1);
     ASSERT_FALSE(too_few.has_value());
@@ -190,7 +196,7 @@ TEST(Statement, StepReportsSqlitesExtendedCodeAndMessage) {
         auto done = c.execute("INSERT INTO t(name) VALUES (?1)", k.name);
         ASSERT_FALSE(done.has_value());
         EXPECT_EQ(done.error().code, k.code);
-        EXPECT_EQ(done.error().primary_code(), SQLITE_CONSTRAINT);
+        EXPECT_EQ(done.error().failure(), DbFailure::Constraint);
         EXPECT_EQ(done.error().message, k.message);
     }
 }

@@ -179,7 +179,7 @@ TEST(Store, TheReaderSeesCommittedWritesAndRefusesChanges) {
     ASSERT_FALSE(refused.has_value());
     const auto* error = refused.error().get_if<SqliteError>();
     ASSERT_NE(error, nullptr);
-    EXPECT_EQ(error->primary_code(), SQLITE_READONLY);
+    EXPECT_EQ(error->failure(), DbFailure::ReadOnly);
 }
 
 TEST(Store, AJobThatThrowsAnswersPanickedAndEndsOnlyItself) {
@@ -379,7 +379,8 @@ TEST(Store, OpeningReportsTheConnectionsError) {
     ASSERT_FALSE(opened.has_value());
     const auto* error = opened.error().get_if<SqliteError>();
     ASSERT_NE(error, nullptr) << opened.error().message();
-    EXPECT_EQ(error->primary_code(), SQLITE_NOTADB);
+    EXPECT_EQ(error->code, SQLITE_NOTADB);
+    EXPECT_EQ(error->failure(), DbFailure::Damaged);
 }
 
 // What the program writes must be readable by the standard sqlite3 tool.

@@ -93,7 +93,7 @@ TEST(Transaction, TheKindDecidesWhenTheWriteLockIsTaken) {
         auto other = Transaction::begin(second, TransactionKind::Immediate);
         EXPECT_EQ(other.has_value(), k.second_can_write);
         if (!other) {
-            EXPECT_EQ(other.error().primary_code(), SQLITE_BUSY);
+            EXPECT_EQ(other.error().failure(), DbFailure::Busy);
         }
     }
 }
