@@ -1,8 +1,9 @@
 # Helpers shared by every library folder.
 #
-#   vilo_library(<name> [DEPS ...])
+#   vilo_library(<name> [EXCLUDE_DIRS ...] [DEPS ...])
 #     builds a static library from every .cpp under the folder except tests/,
-#     bench/ and fuzz/; the include root is the repository root.
+#     bench/ and fuzz/, and except the listed subfolders (those that build their
+#     own library); the include root is the repository root.
 #   vilo_tests(<name> [DEPS ...])
 #     builds tests/*.cpp into <name>-tests and registers each test with CTest.
 #   vilo_bench(<name> [DEPS ...])
@@ -10,9 +11,9 @@
 
 set(VILO_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
 
-# The .cpp files under <dir> but not under its own tests/, bench/ or fuzz/. The paths are
-# matched relative to <dir>, so a checkout lying under a folder of one of those names keeps
-# its sources.
+# The .cpp files under <dir> but not under its own tests/, bench/ or fuzz/, nor under the
+# subfolders of <dir> named after it (paths relative to <dir>). The paths are matched relative
+# to <dir>, so a checkout lying under a folder of one of those names keeps its sources.
 function(vilo_library_sources out dir)
   if(CMAKE_SCRIPT_MODE_FILE)
     file(GLOB_RECURSE srcs RELATIVE ${dir} ${dir}/*.cpp)
@@ -20,13 +21,23 @@ function(vilo_library_sources out dir)
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS RELATIVE ${dir} ${dir}/*.cpp)
   endif()
   list(FILTER srcs EXCLUDE REGEX "(^|/)(tests|bench|fuzz)/")
+  foreach(sub ${ARGN})
+    set(kept)
+    foreach(src ${srcs})
+      string(FIND "${src}" "${sub}/" at)
+      if(NOT at EQUAL 0)
+        list(APPEND kept ${src})
+      endif()
+    endforeach()
+    set(srcs ${kept})
+  endforeach()
   list(TRANSFORM srcs PREPEND ${dir}/)
   set(${out} ${srcs} PARENT_SCOPE)
 endfunction()
 
 function(vilo_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  vilo_library_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
+  cmake_parse_arguments(ARG "" "" "EXCLUDE_DIRS;DEPS" ${ARGN})
+  vilo_library_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_EXCLUDE_DIRS})
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${VILO_WARNINGS})
