@@ -4,7 +4,7 @@
 // byte for the end of its input, so a text holding one is compared only in one direction.
 #include <nlohmann/json.hpp>
 
-#include "fuzz/fuzz_records.h"
+#include "fuzz/fuzz_records.h"  // fail()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

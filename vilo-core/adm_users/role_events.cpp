@@ -18,6 +18,8 @@ namespace {
 
 using engine::CoreError;
 using engine::ProjectionOutcome;
+using records::PermFlag;
+using records::PermLimit;
 
 constexpr std::string_view kRoleCreated = records::kRoleCreatedKind;
 constexpr std::string_view kRolePermissionSet = records::kRolePermissionSetKind;
@@ -82,9 +84,9 @@ std::expected<ProjectionOutcome, CoreError> apply_permission_set(store::Connecti
     }
     std::optional<std::int64_t> flag;
     std::optional<std::int64_t> limit_value;
-    if (const auto* f = std::get_if<perm::PermFlag>(&grant.value); f && *kind == "flag") {
+    if (const auto* f = std::get_if<PermFlag>(&grant.value); f && *kind == "flag") {
         flag = f->allowed ? 1 : 0;
-    } else if (const auto* l = std::get_if<perm::PermLimit>(&grant.value); l && *kind == "limit") {
+    } else if (const auto* l = std::get_if<PermLimit>(&grant.value); l && *kind == "limit") {
         limit_value = l->limit;
     } else {
         // A flag value for a limit permission, or the reverse: nothing sensible to store.

@@ -20,14 +20,10 @@ using engine::ProjectionOutcome;
 
 constexpr std::string_view kUserCreated = records::kUserCreatedKind;
 
-UserCreated upgrade(UserCreatedV1 v1) {
-    return types::encoding::upgrade_by_name<UserCreated>(std::move(v1));
-}
-
 std::expected<nlohmann::ordered_json, CoreError> describe_user_created(
     std::string_view kind, std::uint16_t schema_ver, engine::PayloadView payload) {
     return VILO_TRY(types::encoding::describe_payload_v2<UserCreated, UserCreatedV1>(
-        kind, schema_ver, payload, upgrade));
+        kind, schema_ver, payload, records::upgrade_user_created));
 }
 
 }  // namespace
@@ -38,7 +34,7 @@ const engine::OpKind kUserCreatedKind{"adm.user.manage", kUserCreated, 2, true,
 std::expected<UserCreated, CoreError> read_user_created(std::uint16_t schema_ver,
                                                         engine::PayloadView payload) {
     return VILO_TRY(types::encoding::read_payload_v2<UserCreated, UserCreatedV1>(
-        kUserCreated, schema_ver, payload, upgrade));
+        kUserCreated, schema_ver, payload, records::upgrade_user_created));
 }
 
 std::string user_entity_key(const types::Id& user) {

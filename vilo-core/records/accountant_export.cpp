@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "vilo-core/records/enum_column.h"
-#include "vilo-types/encoding/codec.h"
+#include "vilo-types/encoding/registration.h"
 
 namespace vilo::core::records {
 
@@ -40,7 +40,7 @@ types::encoding::Result<nlohmann::ordered_json> describe_accountant_export(
 
 namespace records = vilo::core::records;
 
-VILO_ENCODING_INSTANTIATE(records::ExportFile)
-VILO_ENCODING_INSTANTIATE(std::vector<records::ExportFile>)
-VILO_ENCODING_INSTANTIATE(records::AccountantExport)
-VILO_ENCODING_INSTANTIATE(records::AccountantExportV1)
+VILO_ENCODING_REGISTER(records::ExportFile)
+VILO_ENCODING_REGISTER(std::vector<records::ExportFile>)
+VILO_ENCODING_REGISTER_VERSIONED(records::AccountantExport, records::AccountantExportV1,
+                                 records::upgrade_export)

@@ -1,7 +1,7 @@
 // The encodings of the postal address, its column reader and its one-line form.
 #include "vilo-core/records/address.h"
 
-#include "vilo-types/encoding/codec.h"
+#include "vilo-types/encoding/registration.h"
 #include "vilo-types/unicode_space.h"
 
 namespace vilo::core::records {
@@ -40,4 +40,4 @@ std::optional<std::string> address_one_line(std::optional<std::string_view> colu
 
 namespace records = vilo::core::records;
 
-VILO_ENCODING_INSTANTIATE(records::Address)
+VILO_ENCODING_REGISTER(records::Address)

@@ -3,15 +3,15 @@
 
 #include <utility>
 
-#include "vilo-types/encoding/codec.h"
+#include "vilo-types/encoding/registration.h"
 
 namespace records = vilo::core::records;
 
-VILO_ENCODING_INSTANTIATE(records::SettingSet)
-VILO_ENCODING_INSTANTIATE(records::CompanyFields)
-VILO_ENCODING_INSTANTIATE(records::CompanyUpdated)
-VILO_ENCODING_INSTANTIATE(records::CompanyUpdatedV1)
-VILO_ENCODING_INSTANTIATE(records::SetupCompleted)
+VILO_ENCODING_REGISTER(records::SettingSet)
+VILO_ENCODING_REGISTER(records::CompanyFields)
+VILO_ENCODING_REGISTER_VERSIONED(records::CompanyUpdated, records::CompanyUpdatedV1,
+                                 records::upgrade_company_updated)
+VILO_ENCODING_REGISTER(records::SetupCompleted)
 
 namespace vilo::core::records {
 

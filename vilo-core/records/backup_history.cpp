@@ -1,11 +1,11 @@
 // The encodings of the backup and restore history records.
 #include "vilo-core/records/backup_history.h"
 
-#include "vilo-types/encoding/codec.h"
+#include "vilo-types/encoding/registration.h"
 
 namespace records = vilo::core::records;
 
-VILO_ENCODING_INSTANTIATE(records::BackupCompleted)
-VILO_ENCODING_INSTANTIATE(records::BackupFailed)
-VILO_ENCODING_INSTANTIATE(records::RestorePerformed)
-VILO_ENCODING_INSTANTIATE(records::RestoreRefused)
+VILO_ENCODING_REGISTER(records::BackupCompleted)
+VILO_ENCODING_REGISTER(records::BackupFailed)
+VILO_ENCODING_REGISTER(records::RestorePerformed)
+VILO_ENCODING_REGISTER(records::RestoreRefused)

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "vilo-types/encoding/codec.h"
+#include "vilo-types/encoding/registration.h"
 
 namespace vilo::core::records {
 
@@ -27,8 +27,8 @@ types::encoding::Result<nlohmann::ordered_json> describe_publication(
 
 namespace records = vilo::core::records;
 
-VILO_ENCODING_INSTANTIATE(records::PubRow)
-VILO_ENCODING_INSTANTIATE(records::Publication)
-VILO_ENCODING_INSTANTIATE(records::PublicationV1)
-VILO_ENCODING_INSTANTIATE(records::PublicationWithdrawn)
-VILO_ENCODING_INSTANTIATE(records::PublicationSent)
+VILO_ENCODING_REGISTER(records::PubRow)
+VILO_ENCODING_REGISTER_VERSIONED(records::Publication, records::PublicationV1,
+                                 records::upgrade_publication)
+VILO_ENCODING_REGISTER(records::PublicationWithdrawn)
+VILO_ENCODING_REGISTER(records::PublicationSent)

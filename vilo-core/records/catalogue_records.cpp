@@ -1,7 +1,7 @@
 // The encodings of the catalogue records, and the lookup of one published unit.
 #include "vilo-core/records/catalogue_records.h"
 
-#include "vilo-types/encoding/codec.h"
+#include "vilo-types/encoding/registration.h"
 
 namespace vilo::core::records {
 
@@ -20,10 +20,10 @@ types::encoding::Result<std::optional<PublishedUnit>> published_unit(std::string
 
 namespace records = vilo::core::records;
 
-VILO_ENCODING_INSTANTIATE(records::Selection)
-VILO_ENCODING_INSTANTIATE(records::Show)
-VILO_ENCODING_INSTANTIATE(records::PubTexts)
-VILO_ENCODING_INSTANTIATE(records::Skipped)
-VILO_ENCODING_INSTANTIATE(std::vector<records::Skipped>)
-VILO_ENCODING_INSTANTIATE(records::PubUnit)
-VILO_ENCODING_INSTANTIATE(std::vector<records::PubUnit>)
+VILO_ENCODING_REGISTER(records::Selection)
+VILO_ENCODING_REGISTER(records::Show)
+VILO_ENCODING_REGISTER(records::PubTexts)
+VILO_ENCODING_REGISTER(records::Skipped)
+VILO_ENCODING_REGISTER(std::vector<records::Skipped>)
+VILO_ENCODING_REGISTER(records::PubUnit)
+VILO_ENCODING_REGISTER(std::vector<records::PubUnit>)

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "vilo-types/encoding/codec.h"
+#include "vilo-types/encoding/registration.h"
 
 namespace vilo::core::records {
 
@@ -65,9 +65,9 @@ enc::Result<nlohmann::ordered_json> describe_debit_note_issued(std::uint16_t ver
 
 namespace records = vilo::core::records;
 
-VILO_ENCODING_INSTANTIATE(records::DebitNoteDrafted)
-VILO_ENCODING_INSTANTIATE(records::DebitNoteUpdated)
-VILO_ENCODING_INSTANTIATE(records::DebitNoteIssued)
-VILO_ENCODING_INSTANTIATE(records::DebitNoteDraftedV1)
-VILO_ENCODING_INSTANTIATE(records::DebitNoteUpdatedV1)
-VILO_ENCODING_INSTANTIATE(records::DebitNoteIssuedV1)
+VILO_ENCODING_REGISTER_VERSIONED(records::DebitNoteDrafted, records::DebitNoteDraftedV1,
+                                 records::upgrade_debit_note)
+VILO_ENCODING_REGISTER_VERSIONED(records::DebitNoteUpdated, records::DebitNoteUpdatedV1,
+                                 records::upgrade_debit_note)
+VILO_ENCODING_REGISTER_VERSIONED(records::DebitNoteIssued, records::DebitNoteIssuedV1,
+                                 records::upgrade_debit_note)

@@ -1,10 +1,10 @@
 // The encodings of the class tax and cancellation records.
 #include "vilo-core/records/doc_cancelled.h"
 
-#include "vilo-types/encoding/codec.h"
+#include "vilo-types/encoding/registration.h"
 
 namespace records = vilo::core::records;
 
-VILO_ENCODING_INSTANTIATE(records::ClassTax)
-VILO_ENCODING_INSTANTIATE(records::DocCancelled)
-VILO_ENCODING_INSTANTIATE(records::GrnCancelled)
+VILO_ENCODING_REGISTER(records::ClassTax)
+VILO_ENCODING_REGISTER(records::DocCancelled)
+VILO_ENCODING_REGISTER(records::GrnCancelled)

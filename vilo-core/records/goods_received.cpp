@@ -1,16 +1,16 @@
 // The encodings of the goods received note records.
 #include "vilo-core/records/goods_received.h"
 
-#include "vilo-types/encoding/codec.h"
+#include "vilo-types/encoding/registration.h"
 
 namespace records = vilo::core::records;
 
-VILO_ENCODING_INSTANTIATE(records::GrnHeader)
-VILO_ENCODING_INSTANTIATE(records::GrnCost)
-VILO_ENCODING_INSTANTIATE(records::GrnSnap)
-VILO_ENCODING_INSTANTIATE(records::GrnPatch)
-VILO_ENCODING_INSTANTIATE(records::GrnBatch)
-VILO_ENCODING_INSTANTIATE(records::GrnDrafted)
-VILO_ENCODING_INSTANTIATE(records::GrnUpdated)
-VILO_ENCODING_INSTANTIATE(records::GrnPosted)
-VILO_ENCODING_INSTANTIATE(records::GrnBatchesSet)
+VILO_ENCODING_REGISTER(records::GrnHeader)
+VILO_ENCODING_REGISTER(records::GrnCost)
+VILO_ENCODING_REGISTER(records::GrnSnap)
+VILO_ENCODING_REGISTER(records::GrnPatch)
+VILO_ENCODING_REGISTER(records::GrnBatch)
+VILO_ENCODING_REGISTER(records::GrnDrafted)
+VILO_ENCODING_REGISTER(records::GrnUpdated)
+VILO_ENCODING_REGISTER(records::GrnPosted)
+VILO_ENCODING_REGISTER(records::GrnBatchesSet)

@@ -1,9 +1,9 @@
 // The encodings of the item request records.
 #include "vilo-core/records/item_request.h"
 
-#include "vilo-types/encoding/codec.h"
+#include "vilo-types/encoding/registration.h"
 
 namespace records = vilo::core::records;
 
-VILO_ENCODING_INSTANTIATE(records::ItemRequestCreated)
-VILO_ENCODING_INSTANTIATE(records::ItemRequestClosed)
+VILO_ENCODING_REGISTER(records::ItemRequestCreated)
+VILO_ENCODING_REGISTER(records::ItemRequestClosed)

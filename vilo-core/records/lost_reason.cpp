@@ -1,13 +1,13 @@
 // The encodings of the lost reason and of the lost-enquiry payload.
 #include "vilo-core/records/lost_reason.h"
 
-#include "vilo-types/encoding/codec.h"
+#include "vilo-types/encoding/registration.h"
 #include "vilo-types/fatal.h"
 
 namespace records = vilo::core::records;
 
-VILO_ENCODING_INSTANTIATE(records::LostReason)
-VILO_ENCODING_INSTANTIATE(records::EnquiryLostPayload)
+VILO_ENCODING_REGISTER(records::LostReason)
+VILO_ENCODING_REGISTER(records::EnquiryLostPayload)
 
 namespace vilo::core::records {
 

@@ -1,6 +1,8 @@
 // The encodings of the purchase order conversion payload.
 #include "vilo-core/records/po_converted.h"
 
-#include "vilo-types/encoding/codec.h"
+#include "vilo-types/encoding/registration.h"
 
-VILO_ENCODING_INSTANTIATE(vilo::core::records::PoConverted)
+namespace records = vilo::core::records;
+
+VILO_ENCODING_REGISTER(records::PoConverted)

@@ -3,9 +3,10 @@
 
 #include <vector>
 
-#include "vilo-types/encoding/codec.h"
+#include "vilo-types/encoding/registration.h"
 
 namespace records = vilo::core::records;
 
-VILO_ENCODING_INSTANTIATE(records::PosReturnLine)
-VILO_ENCODING_INSTANTIATE(std::vector<records::PosReturnLine>)
+VILO_ENCODING_REGISTER(records::ReturnDisposition)
+VILO_ENCODING_REGISTER(records::PosReturnLine)
+VILO_ENCODING_REGISTER(std::vector<records::PosReturnLine>)

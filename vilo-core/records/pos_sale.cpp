@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "vilo-types/encoding/codec.h"
+#include "vilo-types/encoding/registration.h"
 
 namespace vilo::core::records {
 
@@ -29,8 +29,8 @@ types::encoding::Result<nlohmann::ordered_json> describe_sale_completed(
 
 namespace records = vilo::core::records;
 
-VILO_ENCODING_INSTANTIATE(records::SaleLine)
-VILO_ENCODING_INSTANTIATE(records::SalePayment)
-VILO_ENCODING_INSTANTIATE(records::SaleOverride)
-VILO_ENCODING_INSTANTIATE(records::SaleCompleted)
-VILO_ENCODING_INSTANTIATE(records::SaleCompletedV1)
+VILO_ENCODING_REGISTER(records::SaleLine)
+VILO_ENCODING_REGISTER(records::SalePayment)
+VILO_ENCODING_REGISTER(records::SaleOverride)
+VILO_ENCODING_REGISTER_VERSIONED(records::SaleCompleted, records::SaleCompletedV1,
+                                 records::upgrade_sale_completed)

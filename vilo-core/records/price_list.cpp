@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "vilo-types/encoding/codec.h"
+#include "vilo-types/encoding/registration.h"
 
 namespace vilo::core::records {
 
@@ -27,12 +27,12 @@ types::encoding::Result<nlohmann::ordered_json> describe_price_list_created(
 
 namespace records = vilo::core::records;
 
-VILO_ENCODING_INSTANTIATE(records::PriceRule)
-VILO_ENCODING_INSTANTIATE(records::ListRounding)
-VILO_ENCODING_INSTANTIATE(records::PriceListCreated)
-VILO_ENCODING_INSTANTIATE(records::PriceListCreatedV1)
-VILO_ENCODING_INSTANTIATE(records::PriceListUpdated)
-VILO_ENCODING_INSTANTIATE(records::PriceListDeactivated)
-VILO_ENCODING_INSTANTIATE(records::PriceListItemSet)
-VILO_ENCODING_INSTANTIATE(records::PriceListDatesSet)
-VILO_ENCODING_INSTANTIATE(records::PriceListCategoryRuleSet)
+VILO_ENCODING_REGISTER(records::PriceRule)
+VILO_ENCODING_REGISTER(records::ListRounding)
+VILO_ENCODING_REGISTER_VERSIONED(records::PriceListCreated, records::PriceListCreatedV1,
+                                 records::upgrade_price_list_created)
+VILO_ENCODING_REGISTER(records::PriceListUpdated)
+VILO_ENCODING_REGISTER(records::PriceListDeactivated)
+VILO_ENCODING_REGISTER(records::PriceListItemSet)
+VILO_ENCODING_REGISTER(records::PriceListDatesSet)
+VILO_ENCODING_REGISTER(records::PriceListCategoryRuleSet)

@@ -1,7 +1,7 @@
 // The encodings of the report schedule payloads, and the weekday test of a schedule.
 #include "vilo-core/records/report_schedule.h"
 
-#include "vilo-types/encoding/codec.h"
+#include "vilo-types/encoding/registration.h"
 
 namespace vilo::core::records {
 
@@ -13,5 +13,5 @@ bool schedule_due_on(std::uint8_t days, types::CalendarDate date) {
 
 namespace records = vilo::core::records;
 
-VILO_ENCODING_INSTANTIATE(records::ReportSchedule)
-VILO_ENCODING_INSTANTIATE(records::ScheduleRan)
+VILO_ENCODING_REGISTER(records::ReportSchedule)
+VILO_ENCODING_REGISTER(records::ScheduleRan)

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "vilo-core/perm/perm_value.h"
+#include "vilo-core/records/perm_value.h"
 #include "vilo-types/encoding/record.h"
 #include "vilo-types/id.h"
 
@@ -27,7 +27,7 @@ struct RoleCreated {
 struct RolePermissionSet {
     types::Id role_id;
     std::string permission_key;
-    perm::PermValue value;
+    PermValue value;
     VILO_RECORD(RolePermissionSet, role_id, permission_key, value)
 };
 

@@ -1,9 +1,9 @@
 // The encodings of the small sales document records.
 #include "vilo-core/records/sales_document_small.h"
 
-#include "vilo-types/encoding/codec.h"
+#include "vilo-types/encoding/registration.h"
 
 namespace records = vilo::core::records;
 
-VILO_ENCODING_INSTANTIATE(records::QuotationDecision)
-VILO_ENCODING_INSTANTIATE(records::delivery_note::Extra)
+VILO_ENCODING_REGISTER(records::QuotationDecision)
+VILO_ENCODING_REGISTER(records::delivery_note::Extra)

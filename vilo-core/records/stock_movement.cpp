@@ -1,6 +1,8 @@
 // The encodings of the stock movement record.
 #include "vilo-core/records/stock_movement.h"
 
-#include "vilo-types/encoding/codec.h"
+#include "vilo-types/encoding/registration.h"
 
-VILO_ENCODING_INSTANTIATE(vilo::core::records::StockMovement)
+namespace records = vilo::core::records;
+
+VILO_ENCODING_REGISTER(records::StockMovement)

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "vilo-types/encoding/codec.h"
+#include "vilo-types/encoding/registration.h"
 
 namespace vilo::core::records {
 
@@ -27,11 +27,11 @@ types::encoding::Result<nlohmann::ordered_json> describe_bill_issued(
 
 namespace records = vilo::core::records;
 
-VILO_ENCODING_INSTANTIATE(records::BillHeader)
-VILO_ENCODING_INSTANTIATE(records::BillPatch)
-VILO_ENCODING_INSTANTIATE(records::ThreeWayWarning)
-VILO_ENCODING_INSTANTIATE(records::ThreeWayOutcome)
-VILO_ENCODING_INSTANTIATE(records::BillDrafted)
-VILO_ENCODING_INSTANTIATE(records::BillUpdated)
-VILO_ENCODING_INSTANTIATE(records::BillIssued)
-VILO_ENCODING_INSTANTIATE(records::BillIssuedV1)
+VILO_ENCODING_REGISTER(records::BillHeader)
+VILO_ENCODING_REGISTER(records::BillPatch)
+VILO_ENCODING_REGISTER(records::ThreeWayWarning)
+VILO_ENCODING_REGISTER(records::ThreeWayOutcome)
+VILO_ENCODING_REGISTER(records::BillDrafted)
+VILO_ENCODING_REGISTER(records::BillUpdated)
+VILO_ENCODING_REGISTER_VERSIONED(records::BillIssued, records::BillIssuedV1,
+                                 records::upgrade_bill_issued)

@@ -45,4 +45,7 @@ struct UserCreatedV1 {
                 password_hash, pin_must_change, language)
 };
 
+// A version-1 user as the current layout: no automatic lock of its own.
+UserCreated upgrade_user_created(UserCreatedV1 v1);
+
 }  // namespace vilo::core::records

@@ -31,6 +31,9 @@ using engine::ProjectionOutcome;
 using engine::testing::count;
 using engine::testing::rows_of;
 using engine::testing::tid;
+using records::PermFlag;
+using records::PermLimit;
+using records::PermValue;
 
 constexpr std::uint64_t kStart = 1'700'000'000'000;
 
@@ -147,14 +150,14 @@ TEST(RolesProjection, GrantsMergeOnTheirClock) {
     store::Connection c = testing::open_perm_db();
     RolesProjection projection;
     const types::Id custom = tid(60);
-    const auto grant = [&](const types::Id& role, const char* key, perm::PermValue value,
+    const auto grant = [&](const types::Id& role, const char* key, PermValue value,
                            std::uint64_t at) {
         return apply(projection, c,
                      op_of(kRolePermissionSetKind, RolePermissionSet{role, key, value}, at));
     };
 
     // A grant for a role that is not here yet waits for it.
-    EXPECT_EQ(grant(custom, "pos.sale.void", perm::PermFlag{true}, kStart).value(),
+    EXPECT_EQ(grant(custom, "pos.sale.void", PermFlag{true}, kStart).value(),
               ProjectionOutcome::wait("role:" + custom.text()));
     EXPECT_EQ(
         apply(projection, c,
@@ -165,28 +168,28 @@ TEST(RolesProjection, GrantsMergeOnTheirClock) {
     struct Case {
         const char* name;
         const char* key;
-        perm::PermValue value;
+        PermValue value;
         std::uint64_t at;
         std::optional<ProjectionOutcome> outcome;  // none: applied
         std::string stored;
     };
     const std::vector<Case> cases = {
-        {"a flag", "pos.sale.void", perm::PermFlag{true}, kStart + 10, std::nullopt, "1/null"},
-        {"an older grant arriving late", "pos.sale.void", perm::PermFlag{false}, kStart + 5,
+        {"a flag", "pos.sale.void", PermFlag{true}, kStart + 10, std::nullopt, "1/null"},
+        {"an older grant arriving late", "pos.sale.void", PermFlag{false}, kStart + 5,
          std::nullopt, "1/null"},
-        {"the same clock again", "pos.sale.void", perm::PermFlag{false}, kStart + 10, std::nullopt,
+        {"the same clock again", "pos.sale.void", PermFlag{false}, kStart + 10, std::nullopt,
          "1/null"},
-        {"a later grant", "pos.sale.void", perm::PermFlag{false}, kStart + 20, std::nullopt,
+        {"a later grant", "pos.sale.void", PermFlag{false}, kStart + 20, std::nullopt,
          "0/null"},
-        {"a limit", "pos.cash_move.max_amount", perm::PermLimit{250000}, kStart, std::nullopt,
+        {"a limit", "pos.cash_move.max_amount", PermLimit{250000}, kStart, std::nullopt,
          "null/250000"},
-        {"no limit", "pos.cash_move.max_amount", perm::PermLimit{std::nullopt}, kStart + 1,
+        {"no limit", "pos.cash_move.max_amount", PermLimit{std::nullopt}, kStart + 1,
          std::nullopt, "null/null"},
-        {"a flag for a limit permission", "pur.grn.max_value", perm::PermFlag{true}, kStart,
+        {"a flag for a limit permission", "pur.grn.max_value", PermFlag{true}, kStart,
          std::nullopt, "none"},
-        {"a limit for a flag permission", "pos.line.void", perm::PermLimit{5}, kStart, std::nullopt,
+        {"a limit for a flag permission", "pos.line.void", PermLimit{5}, kStart, std::nullopt,
          "none"},
-        {"a key this catalogue lacks", "pos.sale.teleport", perm::PermFlag{true}, kStart,
+        {"a key this catalogue lacks", "pos.sale.teleport", PermFlag{true}, kStart,
          ProjectionOutcome::wait("perm:pos.sale.teleport"), "none"},
     };
     for (const Case& k : cases) {
@@ -197,7 +200,7 @@ TEST(RolesProjection, GrantsMergeOnTheirClock) {
     }
 
     // The preset roles never change through operations.
-    ASSERT_TRUE(grant(perm::owner_role_id, "adm.user.manage", perm::PermFlag{false}, kStart + 99));
+    ASSERT_TRUE(grant(perm::owner_role_id, "adm.user.manage", PermFlag{false}, kStart + 99));
     EXPECT_EQ(grant_of(c, perm::owner_role_id, "adm.user.manage"), "1/null");
     ASSERT_TRUE(apply(projection, c,
                       op_of(kRoleRenamedKind, RoleRenamed{perm::owner_role_id, "Boss"}, kStart)));

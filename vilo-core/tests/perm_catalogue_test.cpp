@@ -12,13 +12,16 @@
 
 #include "perm_test_db.h"
 #include "vilo-core/perm/perm_schema.h"
-#include "vilo-core/perm/perm_value.h"
+#include "vilo-core/records/perm_value.h"
 #include "vilo-store/transaction.h"
-#include "vilo-types/encoding/codec.h"
+#include "vilo-types/encoding/record.h"
 
 namespace vilo::core::perm {
 namespace {
 
+using records::PermFlag;
+using records::PermLimit;
+using records::PermValue;
 using testing::open_perm_db;
 
 std::int64_t count(store::Connection& c, const std::string& sql) {

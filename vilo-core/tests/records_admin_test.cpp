@@ -11,7 +11,7 @@
 #include "vilo-core/records/admin_records.h"
 #include "vilo-core/records/item_request.h"
 #include "vilo-core/tests/records_test_util.h"
-#include "vilo-types/encoding/codec.h"
+#include "vilo-types/encoding/record.h"
 
 namespace vilo::core::records::testing {
 namespace {
@@ -130,15 +130,15 @@ TEST(RecordsRoles, PermissionValueForms) {
     using adm_users::RolePermissionSet;
     struct Case {
         std::string name;
-        perm::PermValue value;
+        PermValue value;
         enc::Bytes bytes;
         std::string json;
     };
     const Case cases[] = {
-        {"limit without value", perm::PermLimit{std::nullopt}, hex("01 00"), R"({"Limit":null})"},
-        {"limit", perm::PermLimit{150000}, hex("01 01 E0A712"), R"({"Limit":150000})"},
-        {"flag granted", perm::PermFlag{true}, hex("00 01"), R"({"Flag":true})"},
-        {"flag refused", perm::PermFlag{false}, hex("00 00"), R"({"Flag":false})"},
+        {"limit without value", PermLimit{std::nullopt}, hex("01 00"), R"({"Limit":null})"},
+        {"limit", PermLimit{150000}, hex("01 01 E0A712"), R"({"Limit":150000})"},
+        {"flag granted", PermFlag{true}, hex("00 01"), R"({"Flag":true})"},
+        {"flag refused", PermFlag{false}, hex("00 00"), R"({"Flag":false})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,7 +8,7 @@
 #include "vilo-core/records/catalogue_records.h"
 #include "vilo-core/tests/records_json_cases.h"
 #include "vilo-core/tests/records_test_util.h"
-#include "vilo-types/encoding/codec.h"
+#include "vilo-types/encoding/record.h"
 
 namespace vilo::core::records::testing {
 namespace {

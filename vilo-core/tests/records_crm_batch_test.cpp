@@ -7,7 +7,7 @@
 #include "vilo-core/records/batch_records.h"
 #include "vilo-core/records/lost_reason.h"
 #include "vilo-core/tests/records_test_util.h"
-#include "vilo-types/encoding/codec.h"
+#include "vilo-types/encoding/record.h"
 
 namespace vilo::core::records::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include "vilo-core/pos/held_bill_json.h"
 #include "vilo-core/records/held_line.h"
 #include "vilo-core/tests/records_test_util.h"
-#include "vilo-types/encoding/codec.h"
+#include "vilo-types/encoding/record.h"
 
 namespace vilo::core::records::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include "vilo-core/records/backup_history.h"
 #include "vilo-core/records/identity_records.h"
 #include "vilo-core/tests/records_test_util.h"
-#include "vilo-types/encoding/codec.h"
+#include "vilo-types/encoding/record.h"
 
 namespace vilo::core::records::testing {
 namespace {

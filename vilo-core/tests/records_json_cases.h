@@ -8,7 +8,9 @@
 #include <initializer_list>
 #include <string>
 
-#include "vilo-types/encoding/codec.h"
+#include <nlohmann/json.hpp>
+
+#include "vilo-types/encoding/record.h"
 
 namespace vilo::core::records::testing {
 

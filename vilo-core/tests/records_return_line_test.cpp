@@ -18,7 +18,7 @@
 #include "vilo-store/connection.h"
 #include "vilo-store/statement.h"
 #include "vilo-types/device_id.h"
-#include "vilo-types/encoding/codec.h"
+#include "vilo-types/encoding/record.h"
 
 namespace vilo::core::records::testing {
 namespace {

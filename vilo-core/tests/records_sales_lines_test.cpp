@@ -11,7 +11,7 @@
 #include "vilo-core/records/sales_doc_extra.h"
 #include "vilo-core/records/sales_line_in.h"
 #include "vilo-core/tests/records_test_util.h"
-#include "vilo-types/encoding/codec.h"
+#include "vilo-types/encoding/record.h"
 
 namespace vilo::core::records::testing {
 namespace {

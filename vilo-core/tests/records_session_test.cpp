@@ -5,7 +5,7 @@
 #include "vilo-core/records/id_text.h"
 #include "vilo-core/records/session_payloads.h"
 #include "vilo-core/tests/records_test_util.h"
-#include "vilo-types/encoding/codec.h"
+#include "vilo-types/encoding/record.h"
 
 namespace vilo::core::records::testing {
 namespace {

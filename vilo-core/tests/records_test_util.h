@@ -1,6 +1,9 @@
 // Helpers shared by the payload record tests: ids with short known forms, hex byte strings, the
-// round trip of a record through every form, and a versioned reader checked against its
-// describer.
+// round trip of a record through every form (and through the record registry's checks), and a
+// versioned reader checked against its describer.
+//
+// The tests call the encoding functions that the record modules emit (declared in record.h);
+// they never instantiate the codec themselves.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,10 +11,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+
+#include <nlohmann/json.hpp>
 
 #include "vilo-types/device_id.h"
+#include "vilo-types/encoding/record.h"
+#include "vilo-types/encoding/registry.h"
 #include "vilo-types/id.h"
-#include "vilo-types/encoding/codec.h"
 #include "vilo-types/tests/test_tools.h"
 
 namespace vilo::core::records::testing {
@@ -41,8 +48,15 @@ types::encoding::Result<bool> outcome(const types::encoding::Result<T>& r) {
     return true;
 }
 
+// A registry check found the input readable and every invariant kept.
+inline void expect_passed(const types::encoding::CheckResult& checked) {
+    ASSERT_TRUE(checked.has_value()) << "broken invariant: " << checked.error().message;
+    EXPECT_EQ(*checked, types::encoding::Checked::passed);
+}
+
 // The value comes back unchanged from its compact bytes, its JSON text and its JSON tree,
-// and the text is the tree written compactly.
+// and the text is the tree written compactly. The record is registered, and the registry's
+// checks (those the fuzz targets run) pass on its bytes and its text.
 template <class T>
 void expect_round_trip(const T& value) {
     namespace enc = types::encoding;
@@ -57,6 +71,12 @@ void expect_round_trip(const T& value) {
     ASSERT_TRUE(tree.has_value()) << tree.error().message;
     EXPECT_EQ(tree->dump(), *text);
     EXPECT_EQ(enc::from_json_value<T>(*tree), value);
+
+    const enc::RegisteredRecord* record = enc::find_record(typeid(T));
+    ASSERT_NE(record, nullptr) << "the record is not registered";
+    expect_passed(record->check_compact(*bytes));
+    expect_passed(record->check_json_text(*text));
+    if (record->check_version_1) expect_passed(record->check_version_1(*bytes));
 }
 
 // A versioned reader and its describer agree: both give the expected record (the describer as

@@ -10,7 +10,7 @@
 #include "vilo-core/engine/audit_row.h"
 #include "vilo-core/records/user_records.h"
 #include "vilo-core/tests/records_test_util.h"
-#include "vilo-types/encoding/codec.h"
+#include "vilo-types/encoding/record.h"
 
 namespace vilo::core::records::testing {
 namespace {

@@ -872,8 +872,6 @@ Result<nlohmann::ordered_json> describe_read(std::string_view kind, Result<T> re
 }
 }  // namespace detail
 
-// The audit description of an operation's payload: its JSON tree, or the kind-prefixed
-// failure.
 template <class T>
 Result<nlohmann::ordered_json> describe_payload(std::string_view kind, std::uint16_t version,
                                                 ByteView bytes) {
@@ -905,4 +903,7 @@ Result<nlohmann::ordered_json> describe_payload_v2(std::string_view kind, std::u
     template ::vilo::types::encoding::Result<__VA_ARGS__>                                      \
     vilo::types::encoding::from_json_value<__VA_ARGS__>(const ::nlohmann::ordered_json&);      \
     template ::vilo::types::encoding::Result<__VA_ARGS__>                                      \
-    vilo::types::encoding::from_json_text<__VA_ARGS__>(std::string_view);
+    vilo::types::encoding::from_json_text<__VA_ARGS__>(std::string_view);                      \
+    template ::vilo::types::encoding::Result<::nlohmann::ordered_json>                         \
+    vilo::types::encoding::describe_payload<__VA_ARGS__>(                                      \
+        std::string_view, std::uint16_t, ::vilo::types::encoding::ByteView);

@@ -29,7 +29,8 @@
 // This header stays light (no JSON library). The definitions live in
 // "vilo-types/encoding/codec.h": the .cpp file of each record module includes it and
 // instantiates the calls with VILO_ENCODING_INSTANTIATE(Type) at global scope; other code
-// includes only the record's header and calls the functions below.
+// includes only the record's header and calls the functions below. A record module of the
+// payload records registers each record as well (VILO_ENCODING_REGISTER, registration.h).
 #pragma once
 
 #include <array>
@@ -121,6 +122,13 @@ Result<T> from_json_value(const nlohmann::ordered_json& tree);
 // value; failures end with " at line L column C".
 template <class T>
 Result<T> from_json_text(std::string_view text);
+
+// The audit description of an operation of `kind` whose payload is a T written with schema
+// `version`: the JSON tree of the payload read as read_payload reads it, or the kind-prefixed
+// failure.
+template <class T>
+Result<nlohmann::ordered_json> describe_payload(std::string_view kind, std::uint16_t version,
+                                                ByteView bytes);
 
 // Parses any JSON text into a tree under the same rules as from_json_text (depth, strict
 // UTF-8, repeated keys refused), for the columns that are read through a tree.

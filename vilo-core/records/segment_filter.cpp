@@ -1,9 +1,7 @@
-// The encodings of the CRM records, the stored-filter writer and reader, and the campaign
-// message column values.
-#include "vilo-core/records/crm_campaign.h"
-#include "vilo-core/records/enum_column.h"
+// The encodings of the segment filter records, and the stored-filter writer and reader.
 #include "vilo-core/records/segment_filter.h"
-#include "vilo-types/encoding/codec.h"
+
+#include "vilo-types/encoding/registration.h"
 #include "vilo-types/fatal.h"
 
 namespace vilo::core::records {
@@ -73,26 +71,15 @@ types::encoding::Result<StoredSegmentFilter> read_stored_filter(std::string_view
     return StoredSegmentFilter{std::move(*filter), !complete};
 }
 
-std::string_view campaign_message_state_column(CampaignMessageState state) {
-    return snake_case_column(state, "campaign message state out of range");
-}
-
 }  // namespace vilo::core::records
 
 namespace records = vilo::core::records;
 
-VILO_ENCODING_INSTANTIATE(records::SegmentFilter)
-VILO_ENCODING_INSTANTIATE(records::Spent)
-VILO_ENCODING_INSTANTIATE(records::LastPurchase)
-VILO_ENCODING_INSTANTIATE(records::Bought)
-VILO_ENCODING_INSTANTIATE(records::Balance)
-VILO_ENCODING_INSTANTIATE(records::ConsentClause)
-VILO_ENCODING_INSTANTIATE(records::DayRef)
-VILO_ENCODING_INSTANTIATE(records::BoughtWhat)
-VILO_ENCODING_INSTANTIATE(records::CampaignPublication)
-VILO_ENCODING_INSTANTIATE(records::CampaignCreated)
-VILO_ENCODING_INSTANTIATE(records::CampaignFields)
-VILO_ENCODING_INSTANTIATE(records::CampaignUpdated)
-VILO_ENCODING_INSTANTIATE(records::CampaignStarted)
-VILO_ENCODING_INSTANTIATE(records::CampaignMessageStatus)
-VILO_ENCODING_INSTANTIATE(records::CampaignRef)
+VILO_ENCODING_REGISTER(records::SegmentFilter)
+VILO_ENCODING_REGISTER(records::Spent)
+VILO_ENCODING_REGISTER(records::LastPurchase)
+VILO_ENCODING_REGISTER(records::Bought)
+VILO_ENCODING_REGISTER(records::Balance)
+VILO_ENCODING_REGISTER(records::ConsentClause)
+VILO_ENCODING_REGISTER(records::DayRef)
+VILO_ENCODING_REGISTER(records::BoughtWhat)

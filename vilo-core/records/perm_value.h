@@ -5,7 +5,8 @@
 // as not allowed). The value travels inside role-grant operations, so its
 // compact form is fixed: the variant index (0 Flag, 1 Limit), then one byte 0 or
 // 1 for a flag, or a presence byte and the zigzag varint of the limit. In JSON it
-// is {"Flag": true} or {"Limit": 500000} / {"Limit": null}.
+// is {"Flag": true} or {"Limit": 500000} / {"Limit": null}. It is a payload record, so it
+// lives with the records; the permission checks read it from here.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,7 @@
 
 #include "vilo-types/encoding/record.h"
 
-namespace vilo::core::perm {
+namespace vilo::core::records {
 
 struct PermFlag {
     bool allowed = false;
@@ -30,4 +31,4 @@ struct PermLimit {
 
 using PermValue = std::variant<PermFlag, PermLimit>;
 
-}  // namespace vilo::core::perm
+}  // namespace vilo::core::records
