@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 20
 FUZZ_RUNS ?= 100000
 CMAKE_FLAGS ?=
 
-.PHONY: deps build test run bench fuzz-build fuzz-check fuzz clean
+.PHONY: deps build test run bench fuzz-build fuzz-check fuzz format clean
 
 deps:
 	@scripts/install-deps
@@ -46,6 +46,10 @@ fuzz-check: fuzz-build
 # Fuzzing proper: each target for FUZZ_SECONDS over a working copy of its seed corpus.
 fuzz: fuzz-build
 	scripts/run-fuzz $(FUZZB) $(FUZZ_SECONDS)
+
+# clang-format over every source, in place; `make test` fails on a file it would change.
+format:
+	@scripts/format
 
 clean:
 	rm -rf $(BUILD) $(BENCH) $(FUZZB)

@@ -12,8 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto theirs = nlohmann::ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
     const bool they_accept = !theirs.is_discarded();
     if (ours) {
-        if (!they_accept) vilo::fuzz::fail("accepted what the library refuses");
-        if (*ours != theirs || ours->dump() != theirs.dump()) vilo::fuzz::fail("values differ");
+        if (!they_accept)
+            vilo::fuzz::fail("accepted what the library refuses");
+        if (*ours != theirs || ours->dump() != theirs.dump())
+            vilo::fuzz::fail("values differ");
     } else if (they_accept && text.find('\0') == std::string_view::npos) {
         const std::string& why = ours.error().message;
         if (why.rfind("duplicate key", 0) != 0 && why.rfind("recursion limit exceeded", 0) != 0) {

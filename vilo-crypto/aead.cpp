@@ -37,8 +37,8 @@ const Cipher chacha{"chacha20poly1305", chacha20poly1305_nonce_size,
 
 std::expected<void, CryptoError> check_sizes(const Cipher& cipher, ByteView key, ByteView nonce) {
     if (key.size() != aead_key_size) {
-        return std::unexpected(CryptoError::bad_length(
-            (std::string(cipher.name) + " key").c_str(), key.size(), aead_key_size));
+        return std::unexpected(CryptoError::bad_length((std::string(cipher.name) + " key").c_str(),
+                                                       key.size(), aead_key_size));
     }
     if (nonce.size() != cipher.nonce_size) {
         return std::unexpected(CryptoError::bad_length(
@@ -61,8 +61,7 @@ std::expected<std::vector<std::uint8_t>, CryptoError> seal(const Cipher& cipher,
     std::vector<std::uint8_t> sealed(plaintext.size() + aead_tag_size);
     unsigned long long sealed_size = 0;
     cipher.seal(sealed.data(), &sealed_size, plaintext.data(), plaintext.size(),
-                associated_data.data(), associated_data.size(), nullptr, nonce.data(),
-                key.data());
+                associated_data.data(), associated_data.size(), nullptr, nonce.data(), key.data());
     sealed.resize(sealed_size);
     return sealed;
 }

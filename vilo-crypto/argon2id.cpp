@@ -18,22 +18,36 @@ constexpr std::string_view hash_string_error = "argon2 hash string is not readab
 // The library's refusals in the wording our callers pass on.
 std::string argon2_text(int code) {
     switch (code) {
-    case ARGON2_MEMORY_TOO_LITTLE: return "memory cost is too small";
-    case ARGON2_MEMORY_TOO_MUCH: return "memory cost is too large";
-    case ARGON2_TIME_TOO_SMALL: return "time cost is too small";
-    case ARGON2_TIME_TOO_LARGE: return "time cost is too large";
-    case ARGON2_LANES_TOO_FEW:
-    case ARGON2_THREADS_TOO_FEW: return "not enough threads";
-    case ARGON2_LANES_TOO_MANY:
-    case ARGON2_THREADS_TOO_MANY: return "too many threads";
-    case ARGON2_SALT_TOO_SHORT: return "salt is too short";
-    case ARGON2_SALT_TOO_LONG: return "salt is too long";
-    case ARGON2_PWD_TOO_LONG: return "password is too long";
-    case ARGON2_OUTPUT_TOO_SHORT: return "output is too short";
-    case ARGON2_OUTPUT_TOO_LONG: return "output is too long";
-    case ARGON2_SECRET_TOO_LONG: return "secret is too long";
-    case ARGON2_AD_TOO_LONG: return "associated data is too long";
-    default: return argon2_error_message(code);
+        case ARGON2_MEMORY_TOO_LITTLE:
+            return "memory cost is too small";
+        case ARGON2_MEMORY_TOO_MUCH:
+            return "memory cost is too large";
+        case ARGON2_TIME_TOO_SMALL:
+            return "time cost is too small";
+        case ARGON2_TIME_TOO_LARGE:
+            return "time cost is too large";
+        case ARGON2_LANES_TOO_FEW:
+        case ARGON2_THREADS_TOO_FEW:
+            return "not enough threads";
+        case ARGON2_LANES_TOO_MANY:
+        case ARGON2_THREADS_TOO_MANY:
+            return "too many threads";
+        case ARGON2_SALT_TOO_SHORT:
+            return "salt is too short";
+        case ARGON2_SALT_TOO_LONG:
+            return "salt is too long";
+        case ARGON2_PWD_TOO_LONG:
+            return "password is too long";
+        case ARGON2_OUTPUT_TOO_SHORT:
+            return "output is too short";
+        case ARGON2_OUTPUT_TOO_LONG:
+            return "output is too long";
+        case ARGON2_SECRET_TOO_LONG:
+            return "secret is too long";
+        case ARGON2_AD_TOO_LONG:
+            return "associated data is too long";
+        default:
+            return argon2_error_message(code);
     }
 }
 
@@ -72,9 +86,12 @@ std::optional<std::uint32_t> take_number(std::string_view& text) {
 
 argon2_type library_type(Argon2Variant variant) {
     switch (variant) {
-    case Argon2Variant::D: return Argon2_d;
-    case Argon2Variant::I: return Argon2_i;
-    case Argon2Variant::Id: break;
+        case Argon2Variant::D:
+            return Argon2_d;
+        case Argon2Variant::I:
+            return Argon2_i;
+        case Argon2Variant::Id:
+            break;
     }
     return Argon2_id;
 }
@@ -100,10 +117,10 @@ std::expected<Secret<argon2_key_size>, CryptoError> argon2id_derive_key(
 std::expected<std::string, CryptoError> argon2id_hash_encoded(std::string_view password,
                                                               ByteView salt,
                                                               const Argon2Params& params) {
-    std::string encoded(argon2_encodedlen(params.t, params.m_kib, params.p,
-                                          static_cast<std::uint32_t>(salt.size()),
-                                          argon2_key_size, Argon2_id),
-                        '\0');
+    std::string encoded(
+        argon2_encodedlen(params.t, params.m_kib, params.p, static_cast<std::uint32_t>(salt.size()),
+                          argon2_key_size, Argon2_id),
+        '\0');
     int rc = ::argon2id_hash_encoded(params.t, params.m_kib, params.p, password.data(),
                                      password.size(), salt.data(), salt.size(), argon2_key_size,
                                      encoded.data(), encoded.size());
@@ -160,24 +177,28 @@ std::expected<bool, CryptoError> argon2_verify_encoded(std::string_view encoded,
         return std::unexpected(info.error());
     }
     if (!limits.allows(info->params)) {
-        return std::unexpected(CryptoError(CryptoError::Kind::Argon2,
-                                           "argon2 costs outside the accepted limits"));
+        return std::unexpected(
+            CryptoError(CryptoError::Kind::Argon2, "argon2 costs outside the accepted limits"));
     }
     // The library wants a terminated string; an embedded NUL would cut it short.
     if (encoded.find('\0') != std::string_view::npos) {
         return std::unexpected(unreadable());
     }
     std::string text(encoded);
-    int rc = argon2_verify(text.c_str(), password.data(), password.size(),
-                           library_type(info->variant));
+    int rc =
+        argon2_verify(text.c_str(), password.data(), password.size(), library_type(info->variant));
     switch (rc) {
-    case ARGON2_OK: return true;
-    case ARGON2_VERIFY_MISMATCH: return false;
-    // Failures of the hashing itself; every other code is the library's
-    // refusal of what the text says (a salt or hash too short, a bad version).
-    case ARGON2_MEMORY_ALLOCATION_ERROR:
-    case ARGON2_THREAD_FAIL: return std::unexpected(library_error(rc));
-    default: return std::unexpected(unreadable(rc));
+        case ARGON2_OK:
+            return true;
+        case ARGON2_VERIFY_MISMATCH:
+            return false;
+        // Failures of the hashing itself; every other code is the library's
+        // refusal of what the text says (a salt or hash too short, a bad version).
+        case ARGON2_MEMORY_ALLOCATION_ERROR:
+        case ARGON2_THREAD_FAIL:
+            return std::unexpected(library_error(rc));
+        default:
+            return std::unexpected(unreadable(rc));
     }
 }
 

@@ -52,8 +52,9 @@ struct Argon2HashInfo {
     friend bool operator==(const Argon2HashInfo&, const Argon2HashInfo&) = default;
 };
 
-std::expected<Secret<argon2_key_size>, CryptoError> argon2id_derive_key(
-    std::string_view password, ByteView salt, const Argon2Params& params);
+std::expected<Secret<argon2_key_size>, CryptoError> argon2id_derive_key(std::string_view password,
+                                                                        ByteView salt,
+                                                                        const Argon2Params& params);
 
 // The text form of the hash of `password` with the given salt, 32-byte hash.
 std::expected<std::string, CryptoError> argon2id_hash_encoded(std::string_view password,

@@ -23,7 +23,7 @@ using Blake3Hash = std::array<std::uint8_t, blake3_hash_size>;
 Blake3Hash blake3(ByteView data);
 
 class Blake3Hasher {
-public:
+  public:
     Blake3Hasher();
 
     Blake3Hasher& update(ByteView data);
@@ -33,7 +33,7 @@ public:
     // Back to the state of a new hasher.
     void reset();
 
-private:
+  private:
     blake3_hasher state_;
 };
 

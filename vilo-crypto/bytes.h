@@ -30,7 +30,7 @@ bool constant_time_equal(ByteView a, ByteView b);
 
 template <std::size_t N>
 class Secret {
-public:
+  public:
     Secret() = default;
     explicit Secret(std::span<const std::uint8_t, N> bytes) {
         for (std::size_t i = 0; i < N; ++i) {
@@ -52,7 +52,7 @@ public:
         return constant_time_equal(a.bytes_, b.bytes_);
     }
 
-private:
+  private:
     std::array<std::uint8_t, N> bytes_{};
 };
 

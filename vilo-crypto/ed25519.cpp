@@ -12,8 +12,7 @@ namespace vilo::crypto {
 Ed25519KeyPair Ed25519KeyPair::from_seed(const Ed25519Seed& seed) {
     detail::ensure_sodium();
     Ed25519KeyPair pair;
-    crypto_sign_ed25519_seed_keypair(pair.public_key_.data(), pair.secret_key_.data(),
-                                     seed.data());
+    crypto_sign_ed25519_seed_keypair(pair.public_key_.data(), pair.secret_key_.data(), seed.data());
     return pair;
 }
 

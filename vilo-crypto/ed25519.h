@@ -28,7 +28,7 @@ using Ed25519PublicKey = std::array<std::uint8_t, ed25519_public_key_size>;
 using Ed25519Signature = std::array<std::uint8_t, ed25519_signature_size>;
 
 class Ed25519KeyPair {
-public:
+  public:
     static Ed25519KeyPair from_seed(const Ed25519Seed& seed);
     // Refuses a seed that is not exactly 32 bytes.
     static std::expected<Ed25519KeyPair, CryptoError> from_seed(ByteView seed);
@@ -40,7 +40,7 @@ public:
 
     Ed25519Signature sign(ByteView message) const;
 
-private:
+  private:
     Ed25519KeyPair() = default;
 
     // libsodium's secret key: the seed followed by the public key.

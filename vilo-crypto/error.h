@@ -14,7 +14,7 @@
 namespace vilo::crypto {
 
 class CryptoError {
-public:
+  public:
     enum class Kind : std::uint8_t {
         // A key, nonce, seed, salt or signature of the wrong size.
         BadLength,
@@ -38,7 +38,7 @@ public:
 
     friend bool operator==(const CryptoError&, const CryptoError&) = default;
 
-private:
+  private:
     Kind kind_;
     std::string text_;
 };

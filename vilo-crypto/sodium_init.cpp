@@ -25,9 +25,13 @@ void on_sodium_failure() {
 
 }  // namespace
 
-RandomnessScope::RandomnessScope() : outer_(drawing_randomness) { drawing_randomness = true; }
+RandomnessScope::RandomnessScope() : outer_(drawing_randomness) {
+    drawing_randomness = true;
+}
 
-RandomnessScope::~RandomnessScope() { drawing_randomness = outer_; }
+RandomnessScope::~RandomnessScope() {
+    drawing_randomness = outer_;
+}
 
 void ensure_sodium() {
     static std::once_flag once;

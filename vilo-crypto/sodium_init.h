@@ -13,13 +13,13 @@ void ensure_sodium();
 // Marks the current thread as drawing random bytes, so a libsodium failure
 // raised meanwhile is reported as missing randomness.
 class RandomnessScope {
-public:
+  public:
     RandomnessScope();
     ~RandomnessScope();
     RandomnessScope(const RandomnessScope&) = delete;
     RandomnessScope& operator=(const RandomnessScope&) = delete;
 
-private:
+  private:
     bool outer_;
 };
 

@@ -16,12 +16,12 @@ namespace {
 // Overwrites a text that held secret digits before its memory is released.
 struct WipeOnExit {
     std::string& text;
-    ~WipeOnExit() {
-        crypto::wipe({reinterpret_cast<std::uint8_t*>(text.data()), text.size()});
-    }
+    ~WipeOnExit() { crypto::wipe({reinterpret_cast<std::uint8_t*>(text.data()), text.size()}); }
 };
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 // Decoded here rather than by a general parser so that no error value ever
 // holds a copy of the digits.
@@ -49,9 +49,9 @@ std::expected<SigningKey, SecretError> load_or_create_device_key(SecretSource& s
         }
         crypto::Ed25519Seed seed;
         if (!decode_seed(digits, seed)) {
-            return std::unexpected(SecretError{
-                SecretError::Kind::Secret,
-                "the stored device_seed is not 32 bytes of hexadecimal digits"});
+            return std::unexpected(
+                SecretError{SecretError::Kind::Secret,
+                            "the stored device_seed is not 32 bytes of hexadecimal digits"});
         }
         return signing_key_from_seed(seed.bytes());
     }

@@ -96,14 +96,14 @@ std::string select_envelope(std::string_view tail) {
 }
 
 template <class T>
-std::expected<std::vector<T>, OplogError> collect(Statement& statement,
-                                                  std::expected<T, OplogError> (*read)(
-                                                      const Statement&)) {
+std::expected<std::vector<T>, OplogError> collect(
+    Statement& statement, std::expected<T, OplogError> (*read)(const Statement&)) {
     std::vector<T> out;
-    auto done = statement.for_each_row([&](const Statement& row) -> std::expected<void, OplogError> {
-        out.push_back(VILO_TRY(read(row)));
-        return {};
-    });
+    auto done =
+        statement.for_each_row([&](const Statement& row) -> std::expected<void, OplogError> {
+            out.push_back(VILO_TRY(read(row)));
+            return {};
+        });
     if (!done) {
         return std::unexpected(std::move(done).error());
     }
@@ -178,8 +178,8 @@ std::expected<Envelope, OplogError> append_op(Connection& connection, const Sign
 
     std::optional<store::Transaction> own;
     if (!connection.in_transaction()) {
-        own.emplace(VILO_TRY(store::Transaction::begin(connection,
-                                                       store::TransactionKind::Immediate)));
+        own.emplace(
+            VILO_TRY(store::Transaction::begin(connection, store::TransactionKind::Immediate)));
     }
     const auto last = VILO_TRY(last_op_of_device(connection, key.device_id()));
     const std::uint64_t seq = last ? last->seq + 1 : 1;
@@ -272,8 +272,8 @@ std::expected<std::map<types::DeviceId, std::uint64_t>, OplogError> list_oplog_h
 std::expected<std::optional<Envelope>, OplogError> load_op(Connection& connection,
                                                            const types::DeviceId& device_id,
                                                            std::uint64_t seq) {
-    Statement statement = VILO_TRY(connection.prepare(
-        select_envelope("WHERE device_id = ?1 AND seq = ?2")));
+    Statement statement =
+        VILO_TRY(connection.prepare(select_envelope("WHERE device_id = ?1 AND seq = ?2")));
     VILO_TRY(statement.bind_all(device_id, seq));
     if (!VILO_TRY(statement.step())) {
         return std::nullopt;
@@ -283,16 +283,16 @@ std::expected<std::optional<Envelope>, OplogError> load_op(Connection& connectio
 
 std::expected<std::vector<Envelope>, OplogError> read_oplog_rows(Connection& connection,
                                                                  OpStatus status) {
-    Statement statement = VILO_TRY(
-        connection.prepare(select_envelope("WHERE status = ?1 ORDER BY hlc")));
+    Statement statement =
+        VILO_TRY(connection.prepare(select_envelope("WHERE status = ?1 ORDER BY hlc")));
     VILO_TRY(statement.bind_all(op_status_text(status)));
     return envelopes(statement);
 }
 
-std::expected<std::vector<Envelope>, OplogError> list_applied_ops_of_kind(
-    Connection& connection, std::string_view kind) {
-    Statement statement = VILO_TRY(connection.prepare(
-        select_envelope("WHERE status = 'applied' AND kind = ?1 ORDER BY hlc")));
+std::expected<std::vector<Envelope>, OplogError> list_applied_ops_of_kind(Connection& connection,
+                                                                          std::string_view kind) {
+    Statement statement = VILO_TRY(
+        connection.prepare(select_envelope("WHERE status = 'applied' AND kind = ?1 ORDER BY hlc")));
     VILO_TRY(statement.bind_all(kind));
     return envelopes(statement);
 }
@@ -383,7 +383,8 @@ std::expected<std::vector<StoredOp>, OplogError> replay_page(
             "AND hlc >= ?1 AND (hlc > ?1 OR device_id > ?2 OR (device_id = ?2 AND seq > ?3)) "
             "ORDER BY hlc, device_id, seq LIMIT ?4",
             kEnvelopeColumns))));
-        VILO_TRY(statement->bind_all(after->hlc, after->device_id, after->seq, std::min(limit, max)));
+        VILO_TRY(
+            statement->bind_all(after->hlc, after->device_id, after->seq, std::min(limit, max)));
     }
     std::vector<StoredOp> out;
     auto done =

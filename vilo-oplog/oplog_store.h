@@ -92,9 +92,9 @@ std::expected<Envelope, OplogError> envelope_from_row(const store::Statement& ro
 // payload is moved into the envelope (pass an rvalue to avoid a copy). Inside
 // a transaction the row goes or stays with it; outside one, the read of the
 // chain's end and the insert run in a transaction of their own.
-std::expected<Envelope, OplogError> append_op(store::Connection& connection,
-                                              const SigningKey& key, const types::Hlc& hlc,
-                                              std::uint16_t schema_ver, std::string_view kind,
+std::expected<Envelope, OplogError> append_op(store::Connection& connection, const SigningKey& key,
+                                              const types::Hlc& hlc, std::uint16_t schema_ver,
+                                              std::string_view kind,
                                               const std::optional<types::Id>& actor_user_id,
                                               std::vector<std::uint8_t> payload,
                                               std::uint64_t received_at);

@@ -39,7 +39,7 @@ struct SecretError {
 };
 
 class SecretSource {
-public:
+  public:
     virtual ~SecretSource() = default;
 
     // The entry's value, or none when there is no such entry.

@@ -27,7 +27,7 @@ inline constexpr std::size_t kSignatureBytes = crypto::ed25519_signature_size;
 using Signature = crypto::Ed25519Signature;
 
 class SigningKey {
-public:
+  public:
     // The public key: the compressed Edwards point of the seed.
     const crypto::Ed25519PublicKey& public_key() const { return pair_.public_key(); }
     // The public key read as a device id.
@@ -36,7 +36,7 @@ public:
     // The secret seed, for the one place that persists it. Never log it.
     std::span<const std::uint8_t, kSeedBytes> seed() const { return pair_.seed(); }
 
-private:
+  private:
     friend SigningKey signing_key_from_seed(std::span<const std::uint8_t, kSeedBytes> seed);
     friend Signature sign_bytes(const SigningKey& key, std::span<const std::uint8_t> message);
 

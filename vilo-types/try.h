@@ -13,11 +13,11 @@
 #include <expected>
 #include <utility>
 
-#define VILO_TRY(...)                                                           \
-    ({                                                                          \
-        auto&& vilo_try_result_ = (__VA_ARGS__);                                \
-        if (!vilo_try_result_) {                                                \
-            return std::unexpected(std::move(vilo_try_result_).error());        \
-        }                                                                       \
-        std::move(vilo_try_result_).value();                                    \
+#define VILO_TRY(...)                                                    \
+    ({                                                                   \
+        auto&& vilo_try_result_ = (__VA_ARGS__);                         \
+        if (!vilo_try_result_) {                                         \
+            return std::unexpected(std::move(vilo_try_result_).error()); \
+        }                                                                \
+        std::move(vilo_try_result_).value();                             \
     })

@@ -68,12 +68,14 @@ std::expected<attention::Items, engine::CoreError> OpeningBalanceSource::collect
 
 void register_opening_balance_attention(engine::ComponentRegistry& registry) {
     attention::register_attention_source(
-        registry, attention::SourceRegistration{
-                      attention::kAreaAccounting, 10, {"opening_balances"},
-                      [](const attention::SourceContext&)
-                          -> std::unique_ptr<attention::AttentionSource> {
-                          return std::make_unique<OpeningBalanceSource>();
-                      }});
+        registry,
+        attention::SourceRegistration{
+            attention::kAreaAccounting,
+            10,
+            {"opening_balances"},
+            [](const attention::SourceContext&) -> std::unique_ptr<attention::AttentionSource> {
+                return std::make_unique<OpeningBalanceSource>();
+            }});
 }
 
 }  // namespace vilo::core::acc

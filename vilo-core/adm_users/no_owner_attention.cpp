@@ -45,12 +45,14 @@ void register_users_attention(engine::ComponentRegistry& registry) {
                    "BY username_norm HAVING COUNT(*) > 1)",
                    "att-adm-duplicate-username", "vilo://adm/users", 0));
     attention::register_attention_source(
-        registry, attention::SourceRegistration{
-                      attention::kAreaAdmin, rank::kNoOwner, {"users"},
-                      [](const attention::SourceContext&)
-                          -> std::unique_ptr<attention::AttentionSource> {
-                          return std::make_unique<NoOwnerSource>();
-                      }});
+        registry,
+        attention::SourceRegistration{
+            attention::kAreaAdmin,
+            rank::kNoOwner,
+            {"users"},
+            [](const attention::SourceContext&) -> std::unique_ptr<attention::AttentionSource> {
+                return std::make_unique<NoOwnerSource>();
+            }});
 }
 
 }  // namespace vilo::core::adm_users

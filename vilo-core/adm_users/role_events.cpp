@@ -11,7 +11,6 @@
 #include "vilo-types/encoding/codec.h"
 #include "vilo-types/try.h"
 
-
 namespace vilo::core::adm_users {
 
 namespace {

@@ -31,13 +31,14 @@ void AttentionRegistrations::add(SourceRegistration registration) {
     const auto place = [](const SourceRegistration& r) {
         return std::make_tuple(area_place(r.area), r.rank);
     };
-    const auto at = std::lower_bound(
-        sources_.begin(), sources_.end(), registration,
-        [&](const SourceRegistration& a, const SourceRegistration& b) { return place(a) < place(b); });
+    const auto at = std::lower_bound(sources_.begin(), sources_.end(), registration,
+                                     [&](const SourceRegistration& a, const SourceRegistration& b) {
+                                         return place(a) < place(b);
+                                     });
     if (at != sources_.end() && place(*at) == place(registration)) {
-        engine::registration_fault("two attention sources at one place:",
-                                   std::string(registration.area) + " " +
-                                       std::to_string(registration.rank));
+        engine::registration_fault(
+            "two attention sources at one place:",
+            std::string(registration.area) + " " + std::to_string(registration.rank));
     }
     sources_.insert(at, std::move(registration));
 }
@@ -51,10 +52,11 @@ void register_count_probe(engine::ComponentRegistry& registry, std::uint32_t ran
                           std::vector<std::string_view> tables, CountProbe probe) {
     const std::string_view area = probe.area();
     register_attention_source(
-        registry, SourceRegistration{area, rank, std::move(tables),
-                                     [probe](const SourceContext&) -> std::unique_ptr<AttentionSource> {
-                                         return std::make_unique<CountProbe>(probe);
-                                     }});
+        registry,
+        SourceRegistration{area, rank, std::move(tables),
+                           [probe](const SourceContext&) -> std::unique_ptr<AttentionSource> {
+                               return std::make_unique<CountProbe>(probe);
+                           }});
 }
 
 std::expected<Sources, CoreError> attention_sources(const engine::ComponentRegistry& registry,

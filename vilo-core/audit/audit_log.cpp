@@ -62,8 +62,8 @@ void add_chip_clause(const engine::ComponentRegistry& registry, AuditChip chip, 
             if (entry.prefix) {
                 params.emplace_back(static_cast<std::int64_t>(entry.text.size()));
                 params.emplace_back(entry.text);
-                alternatives.push_back(fmt::format("substr(action, 1, ?{}) = ?{}", params.size() - 1,
-                                                   params.size()));
+                alternatives.push_back(
+                    fmt::format("substr(action, 1, ?{}) = ?{}", params.size() - 1, params.size()));
             } else {
                 params.emplace_back(entry.text);
                 in_list += (in_list.empty() ? "?" : ", ?") + std::to_string(params.size());

@@ -9,11 +9,11 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
-#include <string_view>
 #include <expected>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vilo-core/engine/component_registry.h"

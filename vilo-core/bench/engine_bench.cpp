@@ -18,8 +18,8 @@
 
 #include "vilo-core/engine/engine.h"
 #include "vilo-core/engine/engine_startup.h"
-#include "vilo-core/engine/rebuild.h"
 #include "vilo-core/engine/engine_write.h"
+#include "vilo-core/engine/rebuild.h"
 #include "vilo-core/engine/remote_apply.h"
 #include "vilo-oplog/bench/bench_support.h"
 #include "vilo-oplog/oplog_store.h"
@@ -102,8 +102,8 @@ struct Pc {
 Pc open_pc(const fs::path& file, std::uint8_t key_byte) {
     Pc pc{std::make_shared<types::SystemClock>(), nullptr,
           must(store::open_writer_connection(file))};
-    pc.engine = std::make_unique<Engine>(bench_registry(), pc.clock,
-                                         oplog::bench::key_from_fill(key_byte));
+    pc.engine =
+        std::make_unique<Engine>(bench_registry(), pc.clock, oplog::bench::key_from_fill(key_byte));
     must(migrate_engine(*pc.engine, pc.connection));
     return pc;
 }
@@ -141,18 +141,21 @@ class BareWrite {
         }
         const types::Id id(types::Uint128(0x0191) << 112 | seq);
         const types::Hlc hlc{sample_.hlc.wall_ms + seq, 0, sample_.device_id};
-        return c_.execute("INSERT INTO oplog (device_id, seq, prev_hash, hlc, schema_ver, kind, "
-                          "actor_user_id, payload, hash, sig, status, received_at) VALUES (?1, "
-                          "?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)",
-                          sample_.device_id, seq, sample_.prev_hash, hlc, 1, sample_.kind, nullptr,
-                          sample_.payload, sample_.hash, sample_.sig, "applied", seq) &&
-               c_.execute("INSERT OR IGNORE INTO audit_log(device_id, seq, hlc, user_id, action, "
-                          "entity, summary, details_json) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
-                          sample_.device_id, seq, hlc, nullptr, sample_.kind, nullptr,
-                          sample_.kind, kDetails) &&
-               c_.execute("INSERT OR IGNORE INTO bench_notes(id, text, amount, hlc) VALUES (?1, "
-                          "?2, ?3, ?4)",
-                          id, "sale of the day", static_cast<std::int64_t>(seq), hlc) &&
+        return c_.execute(
+                   "INSERT INTO oplog (device_id, seq, prev_hash, hlc, schema_ver, kind, "
+                   "actor_user_id, payload, hash, sig, status, received_at) VALUES (?1, "
+                   "?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)",
+                   sample_.device_id, seq, sample_.prev_hash, hlc, 1, sample_.kind, nullptr,
+                   sample_.payload, sample_.hash, sample_.sig, "applied", seq) &&
+               c_.execute(
+                   "INSERT OR IGNORE INTO audit_log(device_id, seq, hlc, user_id, action, "
+                   "entity, summary, details_json) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+                   sample_.device_id, seq, hlc, nullptr, sample_.kind, nullptr, sample_.kind,
+                   kDetails) &&
+               c_.execute(
+                   "INSERT OR IGNORE INTO bench_notes(id, text, amount, hlc) VALUES (?1, "
+                   "?2, ?3, ?4)",
+                   id, "sale of the day", static_cast<std::int64_t>(seq), hlc) &&
                tx->commit();
     }
 

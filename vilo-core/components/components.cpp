@@ -63,17 +63,17 @@ ComponentRegistry build_component_registry() {
     //  13 money movements ("money")                  28 reports ("rep")
     //  14 cash registers ("csh")                     29 device-local shell tables ("local")
     //  15 money accounts, cheques, transfers, expenses
-    perm::register_perm_component(registry);              // 1
-    sys::register_sys_component(registry);                // 2
-    adm_company::register_company_component(registry);    // 3
-    adm_users::register_users_component(registry);        // 4
-    adm_users::register_roles_component(registry);        // 5
-    session::register_session_component(registry);        // 6
-    numbering::register_numbering_component(registry);    // 7
-    engine::register_clock_guard_component(registry);     // 8
-    doc::register_doc_component(registry);                // 11
-    update::register_update_component(registry);          // 26
-    local::register_local_component(registry);            // 29
+    perm::register_perm_component(registry);            // 1
+    sys::register_sys_component(registry);              // 2
+    adm_company::register_company_component(registry);  // 3
+    adm_users::register_users_component(registry);      // 4
+    adm_users::register_roles_component(registry);      // 5
+    session::register_session_component(registry);      // 6
+    numbering::register_numbering_component(registry);  // 7
+    engine::register_clock_guard_component(registry);   // 8
+    doc::register_doc_component(registry);              // 11
+    update::register_update_component(registry);        // 26
+    local::register_local_component(registry);          // 29
 
     // What areas whose components are not listed above yet give the cross-cutting
     // services; their order does not touch the database format.

@@ -69,7 +69,8 @@ std::expected<bool, CoreError> source_order_closed(store::Connection& connection
 std::expected<engine::ProjectionOutcome, CoreError> apply_po_converted(
     store::Connection& connection, const oplog::Envelope& op,
     const RecomputePoProgress& recompute_progress) {
-    const records::PoConverted payload = VILO_TRY(engine::read_op_payload<records::PoConverted>(op));
+    const records::PoConverted payload =
+        VILO_TRY(engine::read_op_payload<records::PoConverted>(op));
     for (const types::Id& document : {payload.po_id, payload.grn_id}) {
         if (!VILO_TRY(document_exists(connection, document))) {
             return engine::ProjectionOutcome::wait(document_entity_key(document));

@@ -15,8 +15,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::array<std::string_view, 8> kSecretWords = {
-    "hash", "pin", "password", "secret", "ciphertext", "sig", "seed", "token"};
+constexpr std::array<std::string_view, 8> kSecretWords = {"hash",       "pin", "password", "secret",
+                                                          "ciphertext", "sig", "seed",     "token"};
 
 // Compact text; text that is not valid UTF-8 (which a decoded record never holds) is
 // replaced rather than failing the operation's transaction.

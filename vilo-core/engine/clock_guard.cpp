@@ -6,8 +6,8 @@
 #include <string_view>
 #include <variant>
 
-#include "vilo-core/engine/local_settings.h"
 #include "vilo-core/engine/engine_write.h"
+#include "vilo-core/engine/local_settings.h"
 #include "vilo-oplog/oplog_store.h"
 #include "vilo-store/transaction.h"
 #include "vilo-types/encoding/codec.h"
@@ -28,8 +28,7 @@ struct SeenWalls {
 
 std::expected<SeenWalls, CoreError> read_seen_walls(Engine& engine, store::Connection& connection) {
     const auto heartbeat =
-        VILO_TRY(engine::read_local_setting<std::uint64_t>(connection, kHeartbeatKey))
-            .value_or(0);
+        VILO_TRY(engine::read_local_setting<std::uint64_t>(connection, kHeartbeatKey)).value_or(0);
     const auto own = VILO_TRY(oplog::max_oplog_hlc(connection, engine.device_id()));
     const auto remote =
         VILO_TRY(engine::read_local_setting<std::uint64_t>(connection, kMaxRemoteWallKey))
@@ -42,12 +41,11 @@ std::expected<SeenWalls, CoreError> read_seen_walls(Engine& engine, store::Conne
 
 // The clock is not behind: the flag is cleared and the heartbeat raised together, so no
 // crash between the two leaves a cleared flag with an old heartbeat.
-std::expected<void, CoreError> record_clock_ok(store::Connection& connection,
-                                               std::uint64_t now) {
+std::expected<void, CoreError> record_clock_ok(store::Connection& connection, std::uint64_t now) {
     std::optional<store::Transaction> own;
     if (!connection.in_transaction()) {
-        own.emplace(VILO_TRY(
-            store::Transaction::begin(connection, store::TransactionKind::Immediate)));
+        own.emplace(
+            VILO_TRY(store::Transaction::begin(connection, store::TransactionKind::Immediate)));
     }
     VILO_TRY(engine::write_local_setting(connection, kBackdatedKey, false));
     VILO_TRY(bump_heartbeat(connection, now));

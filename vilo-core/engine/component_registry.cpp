@@ -110,12 +110,12 @@ void ComponentRegistry::add_lww_table(std::string_view side_table) {
     }
     // The incoming clock is written only over a strictly smaller stored one (BLOBs compare
     // bytewise, as the encoded clocks order), so exactly one row changes on acceptance.
-    lww_tables_.push_back(LwwTable{
-        name, "INSERT INTO " + name +
-                  "(entity_id, field, hlc) VALUES (?1, ?2, ?3) "
-                  "ON CONFLICT(entity_id, field) DO UPDATE SET hlc = excluded.hlc "
-                  "WHERE excluded.hlc > " +
-                  name + ".hlc"});
+    lww_tables_.push_back(
+        LwwTable{name, "INSERT INTO " + name +
+                           "(entity_id, field, hlc) VALUES (?1, ?2, ?3) "
+                           "ON CONFLICT(entity_id, field) DO UPDATE SET hlc = excluded.hlc "
+                           "WHERE excluded.hlc > " +
+                           name + ".hlc"});
 }
 
 const OpKind* ComponentRegistry::op_kind(std::string_view kind) const {

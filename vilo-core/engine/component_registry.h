@@ -46,9 +46,8 @@ enum class Admission : unsigned char { Apply, Park, Reject };
 
 // Run on each operation received from another PC after it is applied; an error undoes
 // the operation with its savepoint and stores it "rejected".
-using RemoteValidator =
-    std::function<std::expected<void, CoreError>(WriteContext&, const oplog::Envelope&,
-                                                 const OpKind&)>;
+using RemoteValidator = std::function<std::expected<void, CoreError>(
+    WriteContext&, const oplog::Envelope&, const OpKind&)>;
 // Run before every engine COMMIT: derived tables catch up with what the transaction changed.
 using DeriveHook = std::function<std::expected<void, CoreError>(WriteContext&)>;
 // Run only before the COMMIT of a local write; the context carries the acting user.

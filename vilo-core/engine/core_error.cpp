@@ -41,9 +41,8 @@ void A::LockedOut::debug(DebugForm& out) const {
     out.field("until", number(until));
 }
 void A::Conflict::debug(DebugForm& out) const {
-    out.field("by", types::debug_optional(by, [](const types::Id& id) {
-                 return types::debug_string(id);
-             }))
+    out.field("by", types::debug_optional(
+                        by, [](const types::Id& id) { return types::debug_string(id); }))
         .field("at_ms", number(at_ms));
 }
 void A::NeedsOverride::debug(DebugForm& out) const {
@@ -142,9 +141,7 @@ std::string CoreError::message() const {
             },
             [](const Store& e) { return "store: " + e.text; },
             [](const Encoding& e) { return "encoding: " + e.message; },
-            [](const PossibleDuplicates&) -> std::string {
-                return "possible duplicate customers";
-            },
+            [](const PossibleDuplicates&) -> std::string { return "possible duplicate customers"; },
             [](const Types& e) { return e.error.message(); },
             [](const Oplog& e) { return e.error.message(); },
             [](const Sqlite& e) { return e.error.message; },

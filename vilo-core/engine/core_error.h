@@ -107,8 +107,8 @@ struct CoreErrorAlternatives {
     };
     struct InexactUnitConversion {
         static constexpr std::string_view name = "InexactUnitConversion";
-        friend bool operator==(const InexactUnitConversion&, const InexactUnitConversion&) =
-            default;
+        friend bool operator==(const InexactUnitConversion&,
+                               const InexactUnitConversion&) = default;
     };
     // `limit` is the acting role's limit, absent for a flag or an unlimited role.
     struct NeedsOverride {
@@ -189,12 +189,11 @@ struct CoreErrorAlternatives {
         friend bool operator==(const Sqlite&, const Sqlite&) = default;
     };
 
-
-    using Variant = std::variant<Forbidden, Validation, NotFound, WrongSecret, LockedOut, Stale,
-                                 Conflict, InexactUnitConversion, NeedsOverride, NoOpenShift,
-                                 InsufficientStock, Unbalanced, PeriodClosed, NotEditable,
-                                 TooManyRows, Store, Encoding, PossibleDuplicates, Types, Oplog,
-                                 Sqlite>;
+    using Variant =
+        std::variant<Forbidden, Validation, NotFound, WrongSecret, LockedOut, Stale, Conflict,
+                     InexactUnitConversion, NeedsOverride, NoOpenShift, InsufficientStock,
+                     Unbalanced, PeriodClosed, NotEditable, TooManyRows, Store, Encoding,
+                     PossibleDuplicates, Types, Oplog, Sqlite>;
 };
 
 }  // namespace detail

@@ -9,8 +9,8 @@
 
 #include "vilo-core/engine/core_error.h"
 #include "vilo-core/engine/engine.h"
-#include "vilo-core/engine/received_op.h"
 #include "vilo-core/engine/rebuild.h"
+#include "vilo-core/engine/received_op.h"
 #include "vilo-store/connection.h"
 
 namespace vilo::core::engine {

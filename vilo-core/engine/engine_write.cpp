@@ -36,10 +36,9 @@ std::expected<std::vector<oplog::Envelope>, CoreError> run_engine_write(
     envelopes.reserve(drafts.size());
     for (OpDraft& draft : drafts) {
         const types::Hlc hlc = engine.tick(now);
-        oplog::Envelope op =
-            VILO_TRY(oplog::append_op(connection, engine.device_key(), hlc, draft.kind->schema_ver,
-                                      draft.kind->kind, actor_user_id, std::move(draft.payload),
-                                      now));
+        oplog::Envelope op = VILO_TRY(
+            oplog::append_op(connection, engine.device_key(), hlc, draft.kind->schema_ver,
+                             draft.kind->kind, actor_user_id, std::move(draft.payload), now));
         // The registered kind decides the audit row, as for received operations; an error
         // of the operation's own projection fails the write.
         VILO_TRY(apply_op(ctx, op, ApplyPolicy{}));

@@ -9,9 +9,9 @@ namespace vilo::core::engine {
 
 template <class T>
 std::expected<std::optional<T>, CoreError> read_local_setting(store::Connection& connection,
-                                                                      std::string_view key) {
-    const auto text = VILO_TRY(
-        connection.query_value<std::string>("SELECT value_json FROM local_settings WHERE key = ?1", key));
+                                                              std::string_view key) {
+    const auto text = VILO_TRY(connection.query_value<std::string>(
+        "SELECT value_json FROM local_settings WHERE key = ?1", key));
     if (!text) {
         return std::optional<T>();
     }
@@ -20,7 +20,7 @@ std::expected<std::optional<T>, CoreError> read_local_setting(store::Connection&
 
 template <class T>
 std::expected<void, CoreError> write_local_setting(store::Connection& connection,
-                                                           std::string_view key, const T& value) {
+                                                   std::string_view key, const T& value) {
     const std::string text = VILO_TRY(types::encoding::to_json_text(value));
     VILO_TRY(
         connection.execute("INSERT INTO local_settings(key, value_json) VALUES (?1, ?2) "
@@ -29,11 +29,11 @@ std::expected<void, CoreError> write_local_setting(store::Connection& connection
     return {};
 }
 
-#define VILO_LOCAL_SETTING_TYPE(T)                                                     \
-    template std::expected<std::optional<T>, CoreError> read_local_setting<T>( \
-        store::Connection&, std::string_view);                                         \
-    template std::expected<void, CoreError> write_local_setting<T>(            \
-        store::Connection&, std::string_view, const T&);
+#define VILO_LOCAL_SETTING_TYPE(T)                                                                \
+    template std::expected<std::optional<T>, CoreError> read_local_setting<T>(store::Connection&, \
+                                                                              std::string_view);  \
+    template std::expected<void, CoreError> write_local_setting<T>(store::Connection&,            \
+                                                                   std::string_view, const T&);
 
 VILO_LOCAL_SETTING_TYPE(std::uint64_t)
 VILO_LOCAL_SETTING_TYPE(std::uint16_t)

@@ -22,11 +22,11 @@ namespace vilo::core::engine {
 // carrying the JSON reader's message.
 template <class T>
 std::expected<std::optional<T>, CoreError> read_local_setting(store::Connection& connection,
-                                                                      std::string_view key);
+                                                              std::string_view key);
 
 // Stores the JSON text of `value` under `key`, replacing an earlier value.
 template <class T>
 std::expected<void, CoreError> write_local_setting(store::Connection& connection,
-                                                           std::string_view key, const T& value);
+                                                   std::string_view key, const T& value);
 
 }  // namespace vilo::core::engine

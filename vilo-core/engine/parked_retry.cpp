@@ -9,8 +9,8 @@
 
 namespace vilo::core::engine {
 
-std::expected<void, CoreError> retry_parked(Engine& engine, WriteContext& ctx,
-                                            ApplyReport& report, GreatestWall& greatest) {
+std::expected<void, CoreError> retry_parked(Engine& engine, WriteContext& ctx, ApplyReport& report,
+                                            GreatestWall& greatest) {
     store::Connection& connection = ctx.connection();
     const ComponentRegistry& registry = ctx.registry();
     const auto admissible = [&](std::string_view kind, std::int64_t schema_ver) {

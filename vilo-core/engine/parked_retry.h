@@ -20,8 +20,8 @@ namespace vilo::core::engine {
 // Adds to the report's applied and rejected counters and keeps the greatest accepted
 // received wall time in `greatest` (the caller writes the setting). A fatal error ends
 // the call.
-std::expected<void, CoreError> retry_parked(Engine& engine, WriteContext& ctx,
-                                            ApplyReport& report, GreatestWall& greatest);
+std::expected<void, CoreError> retry_parked(Engine& engine, WriteContext& ctx, ApplyReport& report,
+                                            GreatestWall& greatest);
 
 // `retry_parked` with the setting written at the end.
 std::expected<void, CoreError> retry_parked_ops(Engine& engine, WriteContext& ctx,

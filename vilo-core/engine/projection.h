@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "vilo-core/engine/core_error.h"
-#include "vilo-oplog/envelope.h"
 #include "vilo-core/engine/write_context.h"
+#include "vilo-oplog/envelope.h"
 #include "vilo-types/encoding/record.h"
 
 namespace vilo::core::engine {

@@ -34,15 +34,15 @@ constexpr std::int64_t kRebuildCacheKib = 64 * 1024;
 std::expected<void, CoreError> replay_op(WriteContext& ctx, const oplog::StoredOp& stored) {
     const oplog::Envelope& op = stored.op;
     const ApplyPolicy policy{oplog::OpStatus::ReplayFailed};
-    const bool kept = VILO_TRY(run_in_op_savepoint(
-        ctx, op, "failed to replay and is kept for the next rebuild",
-        [&] { return apply_op(ctx, op, policy); }));
+    const bool kept =
+        VILO_TRY(run_in_op_savepoint(ctx, op, "failed to replay and is kept for the next rebuild",
+                                     [&] { return apply_op(ctx, op, policy); }));
     if (!kept) {
         VILO_TRY(oplog::set_op_status(ctx.connection(), op.device_id, op.seq,
                                       oplog::OpStatus::ReplayFailed));
     } else if (stored.status == oplog::OpStatus::ReplayFailed) {
-        VILO_TRY(oplog::set_op_status(ctx.connection(), op.device_id, op.seq,
-                                      oplog::OpStatus::Applied));
+        VILO_TRY(
+            oplog::set_op_status(ctx.connection(), op.device_id, op.seq, oplog::OpStatus::Applied));
     }
     return {};
 }

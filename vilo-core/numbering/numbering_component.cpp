@@ -72,7 +72,8 @@ std::expected<void, engine::CoreError> set_number_format(engine::Engine& engine,
     VILO_TRY(engine::engine_write(
         engine, connection, actor.user_id,
         [&](engine::WriteContext& ctx) -> engine::CommandResult<std::monostate> {
-            if (!VILO_TRY(perm::check_permission(ctx.connection(), actor, kCompanyEditPermission))) {
+            if (!VILO_TRY(
+                    perm::check_permission(ctx.connection(), actor, kCompanyEditPermission))) {
                 return std::unexpected(
                     engine::CoreError::forbidden(std::string(kCompanyEditPermission)));
             }

@@ -17,9 +17,9 @@ VILO_ENUM(PeriodState, Open, Reopened, Closed)
 struct ExportMonth {
     std::string period_key;  // "YYYY-MM"
     PeriodState state = PeriodState::Open;
-    bool changed = false;       // the month changed after it was closed
-    std::uint32_t late = 0;     // entries posted after the close
-    std::uint32_t issues = 0;   // posting issues of the month
+    bool changed = false;      // the month changed after it was closed
+    std::uint32_t late = 0;    // entries posted after the close
+    std::uint32_t issues = 0;  // posting issues of the month
     std::vector<std::uint8_t> digest;
     VILO_RECORD(ExportMonth, period_key, state, changed, late, issues, digest)
 };

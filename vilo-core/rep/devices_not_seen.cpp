@@ -36,12 +36,14 @@ std::expected<attention::Items, engine::CoreError> DevicesNotSeenSource::collect
 
 void register_rep_attention(engine::ComponentRegistry& registry) {
     attention::register_attention_source(
-        registry, attention::SourceRegistration{
-                      attention::kAreaAdmin, attention::system_rank::kDevicesNotSeen, {"devices"},
-                      [](const attention::SourceContext& context)
-                          -> std::unique_ptr<attention::AttentionSource> {
-                          return std::make_unique<DevicesNotSeenSource>(context.this_device);
-                      }});
+        registry, attention::SourceRegistration{attention::kAreaAdmin,
+                                                attention::system_rank::kDevicesNotSeen,
+                                                {"devices"},
+                                                [](const attention::SourceContext& context)
+                                                    -> std::unique_ptr<attention::AttentionSource> {
+                                                    return std::make_unique<DevicesNotSeenSource>(
+                                                        context.this_device);
+                                                }});
 }
 
 }  // namespace vilo::core::rep

@@ -30,7 +30,7 @@ class SalesListCheck final : public attention::AttentionSource {
 
     std::string_view area() const override { return attention::kAreaSales; }
     std::expected<attention::Items, CoreError> collect(store::Connection& connection,
-                                            std::int64_t now) const override;
+                                                       std::int64_t now) const override;
 
   private:
     std::string_view sql_;

@@ -289,7 +289,8 @@ std::expected<void, CoreError> close_session(engine::Engine& engine, store::Conn
                                              const types::Id& session, const types::Id& user,
                                              SignOutReason reason, bool end) {
     VILO_TRY(engine::engine_write(
-        engine, writer, user, [&](engine::WriteContext& ctx) -> engine::CommandResult<std::monostate> {
+        engine, writer, user,
+        [&](engine::WriteContext& ctx) -> engine::CommandResult<std::monostate> {
             store::Connection& c = ctx.connection();
             // The sign-out is recorded under `user`, so the session must be theirs.
             VILO_TRY(c.execute("UPDATE sessions SET state = ?2 WHERE id = ?1 AND user_id = ?3",

@@ -82,8 +82,8 @@ TEST(ComponentRegistration, PermUsersRolesAndSessionInTheirPlaces) {
     };
     ASSERT_GE(steps.size(), 9u);
     EXPECT_EQ(std::vector<std::string>(steps.begin(), steps.begin() + 8),
-              (std::vector<std::string>{"oplog 1", "oplog 2", "oplog 3", "core 1", "perm 1", "perm 2",
-                                        "perm 3", "perm 4"}));
+              (std::vector<std::string>{"oplog 1", "oplog 2", "oplog 3", "core 1", "perm 1",
+                                        "perm 2", "perm 3", "perm 4"}));
     EXPECT_LT(at("perm 4"), at("users 1"));
     EXPECT_LT(at("users 1"), at("session 1"));
     EXPECT_LT(at("session 1"), static_cast<std::ptrdiff_t>(steps.size()));
@@ -175,18 +175,17 @@ TEST(RolesProjection, GrantsMergeOnTheirClock) {
     };
     const std::vector<Case> cases = {
         {"a flag", "pos.sale.void", PermFlag{true}, kStart + 10, std::nullopt, "1/null"},
-        {"an older grant arriving late", "pos.sale.void", PermFlag{false}, kStart + 5,
-         std::nullopt, "1/null"},
+        {"an older grant arriving late", "pos.sale.void", PermFlag{false}, kStart + 5, std::nullopt,
+         "1/null"},
         {"the same clock again", "pos.sale.void", PermFlag{false}, kStart + 10, std::nullopt,
          "1/null"},
-        {"a later grant", "pos.sale.void", PermFlag{false}, kStart + 20, std::nullopt,
-         "0/null"},
+        {"a later grant", "pos.sale.void", PermFlag{false}, kStart + 20, std::nullopt, "0/null"},
         {"a limit", "pos.cash_move.max_amount", PermLimit{250000}, kStart, std::nullopt,
          "null/250000"},
-        {"no limit", "pos.cash_move.max_amount", PermLimit{std::nullopt}, kStart + 1,
-         std::nullopt, "null/null"},
-        {"a flag for a limit permission", "pur.grn.max_value", PermFlag{true}, kStart,
-         std::nullopt, "none"},
+        {"no limit", "pos.cash_move.max_amount", PermLimit{std::nullopt}, kStart + 1, std::nullopt,
+         "null/null"},
+        {"a flag for a limit permission", "pur.grn.max_value", PermFlag{true}, kStart, std::nullopt,
+         "none"},
         {"a limit for a flag permission", "pos.line.void", PermLimit{5}, kStart, std::nullopt,
          "none"},
         {"a key this catalogue lacks", "pos.sale.teleport", PermFlag{true}, kStart,

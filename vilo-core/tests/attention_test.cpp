@@ -11,16 +11,16 @@
 #include "vilo-core/acc/opening_balances.h"
 #include "vilo-core/adm_users/no_owner_attention.h"
 #include "vilo-core/adm_users/users_schema.h"
+#include "vilo-core/components/components.h"
 #include "vilo-core/cus/cus_schema.h"
 #include "vilo-core/doc/doc_schema.h"
-#include "vilo-core/components/components.h"
 #include "vilo-core/engine/remote_apply.h"
 #include "vilo-core/local/local_tables.h"
 #include "vilo-core/perm/perm_schema.h"
 #include "vilo-core/pricing/pricing_schema.h"
 #include "vilo-core/rep/devices_not_seen.h"
-#include "vilo-core/sal/sales_attention.h"
 #include "vilo-core/sal/sal_schema.h"
+#include "vilo-core/sal/sales_attention.h"
 #include "vilo-core/sys/devices.h"
 #include "vilo-store/migrations.h"
 
@@ -29,9 +29,9 @@ namespace {
 
 using engine::testing::make_pc;
 using engine::testing::program_registry;
-using sal::sales_document_route;
 using engine::testing::TestPc;
 using engine::testing::tid;
+using sal::sales_document_route;
 
 constexpr std::int64_t kDay = 86'400'000;
 constexpr std::int64_t kNow = 1'000 * kDay;

@@ -57,11 +57,21 @@ TEST(AuditLog, SecretKeysAreJudgedByWholeWords) {
         bool secret;
     };
     const Case cases[] = {
-        {"pin", true},          {"pin_hash", true},    {"new_pin", true},
-        {"manifest_sig", true}, {"root_seed", true},   {"session_token", true},
-        {"shipping", false},    {"spinner", false},    {"design", false},
-        {"signature", false},   {"hashtag", false},    {"seeds", false},
-        {"", false},            {"_pin_", true},       {"tokenised_at", false},
+        {"pin", true},
+        {"pin_hash", true},
+        {"new_pin", true},
+        {"manifest_sig", true},
+        {"root_seed", true},
+        {"session_token", true},
+        {"shipping", false},
+        {"spinner", false},
+        {"design", false},
+        {"signature", false},
+        {"hashtag", false},
+        {"seeds", false},
+        {"", false},
+        {"_pin_", true},
+        {"tokenised_at", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(engine::is_secret_key(c.key), c.secret) << c.key;

@@ -18,8 +18,8 @@ using types::Money;
 using types::Qty;
 using types::ValueError;
 
-const Id kUser = Id::from_bytes({0x01, 0x8F, 0x3A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-                                 0x00, 0x00, 0x00, 0x00, 0x00, 0x2A});
+const Id kUser = Id::from_bytes({0x01, 0x8F, 0x3A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                 0x00, 0x00, 0x00, 0x00, 0x2A});
 
 struct TextCase {
     CoreError error;
@@ -65,10 +65,9 @@ TEST(CoreError, DisplayAndDebugTextsOfEveryVariant) {
          R"(Store("db writer thread stopped"))"},
         {CoreError::Encoding{"unexpected end \"x\""}, "encoding: unexpected end \"x\"",
          R"(Encoding("unexpected end \"x\""))"},
-        {CoreError::PossibleDuplicates{{{kUser, "C-7", "0771234567", Money(2500),
-                                          DuplicateReason::Phone},
-                                         {kUser, "C-9", "", Money(0),
-                                          DuplicateReason::Name}}},
+        {CoreError::PossibleDuplicates{
+             {{kUser, "C-7", "0771234567", Money(2500), DuplicateReason::Phone},
+              {kUser, "C-9", "", Money(0), DuplicateReason::Name}}},
          "possible duplicate customers",
          "PossibleDuplicates([DuplicateHit { id: Id(" + user +
              R"(), code: "C-7", phone: "0771234567", balance: 2500, reason: Phone }, )" +
@@ -80,8 +79,7 @@ TEST(CoreError, DisplayAndDebugTextsOfEveryVariant) {
         {oplog::OplogError::hash_mismatch(), "envelope hash does not match its contents",
          "Oplog(HashMismatch)"},
         {oplog::OplogError(ValueError::invalid_hlc("43 bytes")),
-         ValueError::invalid_hlc("43 bytes").message(),
-         R"(Oplog(Types(InvalidHlc("43 bytes"))))"},
+         ValueError::invalid_hlc("43 bytes").message(), R"(Oplog(Types(InvalidHlc("43 bytes"))))"},
         {store::SqliteError::of(store::DbFailure::Constraint,
                                 "UNIQUE constraint failed: oplog.device_id, oplog.seq"),
          "UNIQUE constraint failed: oplog.device_id, oplog.seq",

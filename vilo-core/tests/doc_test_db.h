@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "vilo-core/tests/engine_test_support.h"
 #include "vilo-core/adm_company/company_profile.h"
 #include "vilo-core/crm/crm_site.h"
 #include "vilo-core/cus/cus_schema.h"
@@ -19,6 +18,7 @@
 #include "vilo-core/engine/engine_schema.h"
 #include "vilo-core/numbering/number_series.h"
 #include "vilo-core/sys/devices.h"
+#include "vilo-core/tests/engine_test_support.h"
 #include "vilo-oplog/oplog_store.h"
 #include "vilo-store/connection.h"
 #include "vilo-store/migrations.h"

@@ -29,8 +29,7 @@ std::optional<std::uint64_t> heartbeat(TestPc& pc) {
 }
 
 std::optional<bool> backdated_flag(TestPc& pc) {
-    return engine::read_local_setting<bool>(pc.connection, "time.backdated")
-        .value_or(std::nullopt);
+    return engine::read_local_setting<bool>(pc.connection, "time.backdated").value_or(std::nullopt);
 }
 
 TEST(ClockGuard, WhenTheClockCountsAsBehind) {

@@ -55,8 +55,9 @@ TEST(Lww, OnlyRegisteredSideTablesAreAccepted) {
         ASSERT_FALSE(refused) << table;
         EXPECT_TRUE(refused.error().is<CoreError::Validation>());
     }
-    EXPECT_EQ(testing::count(pc.connection, "SELECT COUNT(*) FROM sqlite_master WHERE name = "
-                                            "'test_items'"),
+    EXPECT_EQ(testing::count(pc.connection,
+                             "SELECT COUNT(*) FROM sqlite_master WHERE name = "
+                             "'test_items'"),
               1);
 }
 

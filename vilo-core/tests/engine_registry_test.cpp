@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "vilo-core/components/components.h"
-#include "vilo-core/engine/rebuild.h"
 #include "vilo-core/engine/engine_startup.h"
+#include "vilo-core/engine/rebuild.h"
 #include "vilo-core/tests/engine_test_support.h"
 
 namespace vilo::core::engine {
@@ -114,15 +114,17 @@ TEST(ComponentRegistryDeathTest, RepeatedRegistrationsStopTheProgram) {
                  "p", std::vector<std::string_view>{"a.kind"}, resets));
          }},
         {"migration step",
-         [](ComponentRegistry& r) { r.add_migration(store::Migration{"x", 1, std::string()}); }},
+         [](ComponentRegistry& r) {
+             r.add_migration(store::Migration{"x", 1, std::string()});
+         }},
         {"side table", [](ComponentRegistry& r) { r.add_lww_table("items_lww"); }},
         {"device-local table", [](ComponentRegistry& r) { r.add_device_local_table("drafts"); }},
         {"admission hook",
          [](ComponentRegistry& r) {
-             r.set_admission_hook([](WriteContext&, const oplog::Envelope&)
-                                      -> std::expected<Admission, CoreError> {
-                 return Admission::Apply;
-             });
+             r.set_admission_hook(
+                 [](WriteContext&, const oplog::Envelope&) -> std::expected<Admission, CoreError> {
+                     return Admission::Apply;
+                 });
          }},
     };
     for (const auto& [what, add] : cases) {
@@ -160,12 +162,11 @@ TEST(ComponentRegistry, HooksRunInRegistrationOrder) {
             calls.push_back("summaries");
             return {};
         });
-        r.add_commit_check(
-            [&](WriteContext& ctx) -> std::expected<void, CoreError> {
-                const auto& actor = ctx.actor();
-                calls.push_back("check " + (actor ? actor->text() : std::string("none")));
-                return {};
-            });
+        r.add_commit_check([&](WriteContext& ctx) -> std::expected<void, CoreError> {
+            const auto& actor = ctx.actor();
+            calls.push_back("check " + (actor ? actor->text() : std::string("none")));
+            return {};
+        });
     });
     testing::TestPc pc = testing::make_pc(1, 1000, registry);
     calls.clear();

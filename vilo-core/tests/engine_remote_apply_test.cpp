@@ -9,8 +9,8 @@
 
 #include <algorithm>
 
-#include "vilo-core/engine/local_settings.h"
 #include "vilo-core/engine/engine_startup.h"
+#include "vilo-core/engine/local_settings.h"
 #include "vilo-core/tests/engine_test_support.h"
 #include "vilo-oplog/oplog_store.h"
 
@@ -252,8 +252,7 @@ TEST_F(RemoteApply, ReceivedClockMovesTheLocalClockAndTheRemoteWallSetting) {
     b.receive(ops);
     EXPECT_EQ(b.engine->clock_state().wall_ms, 50'000u);
     EXPECT_EQ(b.engine->clock_state().counter, 2u);
-    auto wall =
-        engine::read_local_setting<std::uint64_t>(b.connection, "time.max_remote_wall");
+    auto wall = engine::read_local_setting<std::uint64_t>(b.connection, "time.max_remote_wall");
     ASSERT_TRUE(wall);
     EXPECT_EQ(*wall, std::optional<std::uint64_t>(50'000));
 
@@ -274,8 +273,7 @@ TEST_F(RemoteApply, RemoteWallSettingKeepsOnlyTheOperationsThatWereKept) {
     // The clock state is memory and moved past both; the setting went with the rejected
     // operation's savepoint.
     EXPECT_EQ(b.engine->clock_state().wall_ms, 9'000u);
-    auto wall =
-        engine::read_local_setting<std::uint64_t>(b.connection, "time.max_remote_wall");
+    auto wall = engine::read_local_setting<std::uint64_t>(b.connection, "time.max_remote_wall");
     ASSERT_TRUE(wall);
     EXPECT_EQ(*wall, std::optional<std::uint64_t>(5'000));
 

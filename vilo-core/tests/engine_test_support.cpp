@@ -95,9 +95,10 @@ class TestProjection final : public Projection {
             if (!exists.value_or(false)) {
                 return ProjectionOutcome::wait(item_key(link.after));
             }
-            VILO_TRY(c.execute("INSERT OR IGNORE INTO test_items(id, name, price) "
-                               "VALUES (?1, 'chained', 0)",
-                               link.id));
+            VILO_TRY(
+                c.execute("INSERT OR IGNORE INTO test_items(id, name, price) "
+                          "VALUES (?1, 'chained', 0)",
+                          link.id));
             return ProjectionOutcome::release(item_key(link.id));
         }
         if (op.kind == kItemLogged.kind) {
@@ -148,7 +149,7 @@ class TestProjection final : public Projection {
         }
         VILO_TRY(
             ctx.connection().exec("DELETE FROM test_items; DELETE FROM items_lww; "
-                                 "DELETE FROM test_notes; DELETE FROM test_item_log;"));
+                                  "DELETE FROM test_notes; DELETE FROM test_item_log;"));
         return {};
     }
 };
@@ -157,9 +158,9 @@ class TestProjection final : public Projection {
 void register_test_kinds(ComponentRegistry& registry, bool newer = false) {
     registry.add_migration(store::Migration{"test", 1, std::string(kTestV1)});
     registry.add_lww_table("items_lww");
-    for (const OpKind* kind : {&kItemCreated, &kItemUpdated, newer ? &kNoteLoggedV2 : &kNoteLogged,
-                               &kItemBroken, &kRebuildAsked, &kItemLogged, &kDiskFull,
-                               &kItemChained}) {
+    for (const OpKind* kind :
+         {&kItemCreated, &kItemUpdated, newer ? &kNoteLoggedV2 : &kNoteLogged, &kItemBroken,
+          &kRebuildAsked, &kItemLogged, &kDiskFull, &kItemChained}) {
         registry.register_op_kind(*kind);
     }
     if (newer) {
@@ -176,13 +177,12 @@ void register_test_component(ComponentRegistry& registry, bool newer = false) {
         }
         return {};
     });
-    registry.add_commit_check(
-        [](WriteContext&) -> std::expected<void, CoreError> {
-            if (switches().fail_commit_check) {
-                return std::unexpected(CoreError::PeriodClosed{"2024-01"});
-            }
-            return {};
-        });
+    registry.add_commit_check([](WriteContext&) -> std::expected<void, CoreError> {
+        if (switches().fail_commit_check) {
+            return std::unexpected(CoreError::PeriodClosed{"2024-01"});
+        }
+        return {};
+    });
 }
 
 template <class T>

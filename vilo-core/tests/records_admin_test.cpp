@@ -43,8 +43,7 @@ TEST(RecordsSettings, SettingAndSetupForms) {
     EXPECT_EQ(enc::to_json_text(setup), R"({"edition":"general","sample_loaded":true})");
     expect_round_trip(setup);
     expect_round_trip(SetupCompleted{});
-    EXPECT_EQ(error_of(enc::decode_payload<SetupCompleted>(hex("00 02"))),
-              "invalid bool byte 2");
+    EXPECT_EQ(error_of(enc::decode_payload<SetupCompleted>(hex("00 02"))), "invalid bool byte 2");
 }
 
 TEST(RecordsCompany, ThreeStateLogo) {

@@ -96,9 +96,8 @@ TEST(RecordsBatch, Forms) {
         ASSERT_FALSE(read.has_value());
         EXPECT_THAT(read.error().message, HasSubstr(b.error));
     }
-    EXPECT_EQ(
-        error_of(enc::read_payload<BatchCreated>(kBatchCreatedKind, 0, hex("01 01 00 00"))),
-        "inv.batch.created: no reader for v0");
+    EXPECT_EQ(error_of(enc::read_payload<BatchCreated>(kBatchCreatedKind, 0, hex("01 01 00 00"))),
+              "inv.batch.created: no reader for v0");
 }
 
 }  // namespace

@@ -114,8 +114,7 @@ TEST(RecordsAccountantExport, ReadsEachPayloadVersion) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         expect_versioned_read(read_accountant_export(c.version, c.bytes),
-                              describe_accountant_export(c.version, c.bytes), c.expected,
-                              c.error);
+                              describe_accountant_export(c.version, c.bytes), c.expected, c.error);
     }
 }
 

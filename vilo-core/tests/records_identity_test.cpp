@@ -60,9 +60,8 @@ TEST(RecordsBackupHistory, CompletedForms) {
     // Cut inside the raw device bytes, the digest and the clock's device.
     for (std::size_t cut : {1u, 20u, 100u, 140u}) {
         SCOPED_TRACE(cut);
-        EXPECT_EQ(
-            error_of(enc::decode_payload<BackupCompleted>(enc::ByteView(bytes).first(cut))),
-            "unexpected end of input");
+        EXPECT_EQ(error_of(enc::decode_payload<BackupCompleted>(enc::ByteView(bytes).first(cut))),
+                  "unexpected end of input");
     }
 }
 
@@ -84,9 +83,8 @@ TEST(RecordsBackupHistory, OtherRecords) {
     expect_round_trip(RestorePerformed{kA, kSnapshot, device_of(9), device_of(2), ""});
     enc::Bytes bad_tag = fresh_bytes;
     bad_tag[40] = 2;
-    EXPECT_EQ(
-        error_of(enc::read_payload<RestorePerformed>(kRestorePerformedKind, 1, bad_tag)),
-        "adm.restore.performed: invalid option tag 2");
+    EXPECT_EQ(error_of(enc::read_payload<RestorePerformed>(kRestorePerformedKind, 1, bad_tag)),
+              "adm.restore.performed: invalid option tag 2");
 
     const RestoreRefused refused{device_of(3), ""};
     EXPECT_EQ(enc::encode_payload(refused), concat({enc::Bytes(32, 3), hex("00")}));

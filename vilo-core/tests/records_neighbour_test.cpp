@@ -64,7 +64,8 @@ TEST(RecordsNumbering, FormatSetRefusals) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto read = enc::read_payload<NumberFormatSet>(kNumberFormatSetKind, c.version, c.bytes);
+        const auto read =
+            enc::read_payload<NumberFormatSet>(kNumberFormatSetKind, c.version, c.bytes);
         ASSERT_FALSE(read.has_value());
         EXPECT_EQ(read.error().message, c.error);
     }
@@ -74,12 +75,12 @@ TEST(RecordsNumbering, FormatSetRefusals) {
 TEST(RecordsExportMonth, Forms) {
     const ExportMonth quiet{"2024-03", PeriodState::Closed, false, 0, 0, {}};
     const ExportMonth busy{"2024-04", PeriodState::Reopened, true, 300, 2, {0xDE, 0xAD}};
-    EXPECT_EQ(enc::encode_payload(quiet),
-              hex("07 32 30 32 34 2D 30 33 02 00 00 00 00"));
+    EXPECT_EQ(enc::encode_payload(quiet), hex("07 32 30 32 34 2D 30 33 02 00 00 00 00"));
     EXPECT_EQ(enc::encode_payload(busy), hex("07 32 30 32 34 2D 30 34 01 01 AC 02 02 02 DE AD"));
-    EXPECT_EQ(enc::to_json_text(std::vector<ExportMonth>{quiet, busy}),
-              R"([{"period_key":"2024-03","state":"Closed","changed":false,"late":0,"issues":0,"digest":[]},)"
-              R"({"period_key":"2024-04","state":"Reopened","changed":true,"late":300,"issues":2,"digest":[222,173]}])");
+    EXPECT_EQ(
+        enc::to_json_text(std::vector<ExportMonth>{quiet, busy}),
+        R"([{"period_key":"2024-03","state":"Closed","changed":false,"late":0,"issues":0,"digest":[]},)"
+        R"({"period_key":"2024-04","state":"Reopened","changed":true,"late":300,"issues":2,"digest":[222,173]}])");
     EXPECT_EQ(enc::to_json_text(std::vector<ExportMonth>{}), "[]");
     expect_round_trip(quiet);
     expect_round_trip(busy);
@@ -106,9 +107,11 @@ TEST(RecordsCataloguePrice, Forms) {
          "invalid length 2, expected struct CataloguePrice with 3 elements at line 1 column 32"},
         {"missing unit", R"({"publication_id":")" + kBText + R"(","row_index":1})",
          "missing field `unit_index` at line 1 column 61"},
-        {"row past 16 bits", R"({"publication_id":")" + kBText + R"(","row_index":65536,"unit_index":0})",
+        {"row past 16 bits",
+         R"({"publication_id":")" + kBText + R"(","row_index":65536,"unit_index":0})",
          "invalid value: integer `65536`, expected u16 at line 1 column 64"},
-        {"unit past 8 bits", R"({"publication_id":")" + kBText + R"(","row_index":0,"unit_index":256})",
+        {"unit past 8 bits",
+         R"({"publication_id":")" + kBText + R"(","row_index":0,"unit_index":256})",
          "invalid value: integer `256`, expected u8 at line 1 column 77"},
     };
     for (const Case& c : cases) {
@@ -124,15 +127,15 @@ TEST(RecordsBillLineIn, Forms) {
     const BillLineIn free_taxed = bill_line_in::Free{kA, "Freight", types::Money(-5000), kB};
     const BillLineIn free_untaxed = bill_line_in::Free{kB, "", types::Money(0), std::nullopt};
     EXPECT_EQ(enc::encode_payload(from_grn), hex("00 01 AC 02"));
-    EXPECT_EQ(enc::encode_payload(free_taxed),
-              hex("01 01 07 46 72 65 69 67 68 74 8F 4E 01 AC 02"));
+    EXPECT_EQ(enc::encode_payload(free_taxed), hex("01 01 07 46 72 65 69 67 68 74 8F 4E 01 AC 02"));
     EXPECT_EQ(enc::encode_payload(free_untaxed), hex("01 AC 02 00 00 00"));
     EXPECT_EQ(enc::to_json_text(from_grn),
               R"({"FromGrn":{"line_id":")" + kAText + R"(","grn_line_id":")" + kBText + R"("}})");
     EXPECT_EQ(enc::to_json_text(free_untaxed),
               R"({"Free":{"line_id":")" + kBText +
                   R"(","description":"","amount":0,"tax_class_id":null}})");
-    for (const BillLineIn& line : {from_grn, free_taxed, free_untaxed}) expect_round_trip(line);
+    for (const BillLineIn& line : {from_grn, free_taxed, free_untaxed})
+        expect_round_trip(line);
     EXPECT_EQ(enc::from_json_text<BillLineIn>(R"({"Free":{"line_id":")" + kBText +
                                               R"(","description":"","amount":0}})"),
               free_untaxed);
@@ -152,8 +155,7 @@ TEST(RecordsBillLineIn, Forms) {
          "unknown variant `Grn`, expected one of `FromGrn`, `Free` at line 1 column 7"},
         {"FromGrn without grn_line_id", R"({"FromGrn":{"line_id":")" + kAText + R"("}})",
          "missing field `grn_line_id` at line 1 column 51"},
-        {"Free without amount",
-         R"({"Free":{"line_id":")" + kAText + R"(","description":"x"}})",
+        {"Free without amount", R"({"Free":{"line_id":")" + kAText + R"(","description":"x"}})",
          "missing field `amount` at line 1 column 66"},
         {"FromGrn array of one", R"({"FromGrn":[")" + kAText + R"("]})",
          "invalid length 1, expected struct variant BillLineIn::FromGrn with 2 elements at line "

@@ -222,8 +222,8 @@ TEST(RecordsDebitNote, ReadingByVersion) {
                                             describe_debit_note_updated(1, updated_v1),
                                             updated_from_v1, "");
     expect_versioned_read<DebitNoteIssued>(read_debit_note_issued(1, issued_v1),
-                                           describe_debit_note_issued(1, issued_v1),
-                                           issued_from_v1, "");
+                                           describe_debit_note_issued(1, issued_v1), issued_from_v1,
+                                           "");
 
     // Version 1 labels on current payloads, and version 2 payloads.
     EXPECT_EQ(read_debit_note_drafted(1, *enc::encode_payload(drafted)), drafted);

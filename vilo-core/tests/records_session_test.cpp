@@ -69,14 +69,21 @@ TEST(RecordsSession, TenKindsShareOneLayoutUnderTheirOwnNames) {
     };
     const std::string tail = R"(":"00000000000000000000000009",")";
     const Case cases[] = {
-        make(kSessionSignedOutKind, SessionSignedOut{id, "ok"}, "{\"user_id" + tail + "reason\":\"ok\"}"),
-        make(kUserPinChangedKind, UserPinChanged{id, "ok"}, "{\"user_id" + tail + "pin_hash\":\"ok\"}"),
+        make(kSessionSignedOutKind, SessionSignedOut{id, "ok"},
+             "{\"user_id" + tail + "reason\":\"ok\"}"),
+        make(kUserPinChangedKind, UserPinChanged{id, "ok"},
+             "{\"user_id" + tail + "pin_hash\":\"ok\"}"),
         make(kUserPinResetKind, UserPinReset{id, "ok"}, "{\"user_id" + tail + "pin_hash\":\"ok\"}"),
-        make(kUserDeactivatedKind, UserDeactivated{id, "ok"}, "{\"user_id" + tail + "reason\":\"ok\"}"),
-        make(kCustomerDeactivatedKind, CustomerDeactivated{id, "ok"}, "{\"id" + tail + "reason\":\"ok\"}"),
-        make(kCustomerReactivatedKind, CustomerReactivated{id, "ok"}, "{\"id" + tail + "reason\":\"ok\"}"),
-        make(kCatalogueDeletedKind, CatalogueDeleted{id, "ok"}, "{\"id" + tail + "reason\":\"ok\"}"),
-        make(kTransferReversedKind, TransferReversed{id, "ok"}, "{\"doc_id" + tail + "reason\":\"ok\"}"),
+        make(kUserDeactivatedKind, UserDeactivated{id, "ok"},
+             "{\"user_id" + tail + "reason\":\"ok\"}"),
+        make(kCustomerDeactivatedKind, CustomerDeactivated{id, "ok"},
+             "{\"id" + tail + "reason\":\"ok\"}"),
+        make(kCustomerReactivatedKind, CustomerReactivated{id, "ok"},
+             "{\"id" + tail + "reason\":\"ok\"}"),
+        make(kCatalogueDeletedKind, CatalogueDeleted{id, "ok"},
+             "{\"id" + tail + "reason\":\"ok\"}"),
+        make(kTransferReversedKind, TransferReversed{id, "ok"},
+             "{\"doc_id" + tail + "reason\":\"ok\"}"),
         make(kSupplierPaymentReversedKind, SupplierPaymentReversed{id, "ok"},
              "{\"doc_id" + tail + "reason\":\"ok\"}"),
         make(kBrandCreatedKind, BrandCreated{id, "ok"}, "{\"id" + tail + "name\":\"ok\"}"),
@@ -89,15 +96,16 @@ TEST(RecordsSession, TenKindsShareOneLayoutUnderTheirOwnNames) {
     // The bytes of one kind read as the record of another: only the names differ.
     EXPECT_EQ(enc::decode_payload<BrandCreated>(expected), (BrandCreated{id, "ok"}));
     // A reader of one kind does not accept the member names of another.
-    const auto wrong = enc::from_json_text<BrandCreated>(R"({"id":"00000000000000000000000009","reason":"ok"})");
+    const auto wrong =
+        enc::from_json_text<BrandCreated>(R"({"id":"00000000000000000000000009","reason":"ok"})");
     ASSERT_FALSE(wrong.has_value());
     EXPECT_EQ(wrong.error().message, "missing field `name` at line 1 column 49");
 }
 
 TEST(RecordsSession, JsonForms) {
     const auto signed_in = enc::to_json_text(SessionSignedIn{kUser, device_of(0xAB), "password"});
-    EXPECT_EQ(signed_in, R"({"user_id":")" + kUserText + R"(","device_id":")" +
-                             repeat("ab", 32) + R"(","method":"password"})");
+    EXPECT_EQ(signed_in, R"({"user_id":")" + kUserText + R"(","device_id":")" + repeat("ab", 32) +
+                             R"(","method":"password"})");
 
     const auto escrow = enc::to_json_value(RootEscrowSet{kUser, sample_escrow()});
     ASSERT_TRUE(escrow.has_value());
@@ -107,7 +115,8 @@ TEST(RecordsSession, JsonForms) {
     EXPECT_EQ(inner["nonce"], nlohmann::ordered_json(std::vector<int>(24, 0xC3)));
     EXPECT_EQ(inner["ciphertext"].dump(), "[1,2,3,250]");
     std::vector<std::string> keys;
-    for (auto it = inner.begin(); it != inner.end(); ++it) keys.push_back(it.key());
+    for (auto it = inner.begin(); it != inner.end(); ++it)
+        keys.push_back(it.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"salt", "m_kib", "t", "p", "nonce", "ciphertext"}));
 }
 

@@ -60,10 +60,10 @@ TEST(RecordsTaxRate, Forms) {
         ASSERT_FALSE(read.has_value());
         EXPECT_EQ(read.error().message, b.error);
     }
-    EXPECT_THAT(
-        error_of(enc::from_json_text<TaxRate>(R"({"rate_id":")" + kAText +
-                                     R"(","name":"x","rate":1,"kind":"Standard","active":true})")),
-        HasSubstr("unknown variant `Standard`"));
+    EXPECT_THAT(error_of(enc::from_json_text<TaxRate>(
+                    R"({"rate_id":")" + kAText +
+                    R"(","name":"x","rate":1,"kind":"Standard","active":true})")),
+                HasSubstr("unknown variant `Standard`"));
 }
 
 TEST(RecordsTaxClass, Forms) {

@@ -44,7 +44,8 @@ inline types::Id id(unsigned n) {
 // records then fit in one table.
 template <class T>
 types::encoding::Result<bool> outcome(const types::encoding::Result<T>& r) {
-    if (!r) return std::unexpected(r.error());
+    if (!r)
+        return std::unexpected(r.error());
     return true;
 }
 
@@ -76,7 +77,8 @@ void expect_round_trip(const T& value) {
     ASSERT_NE(record, nullptr) << "the record is not registered";
     expect_passed(record->check_compact(*bytes));
     expect_passed(record->check_json_text(*text));
-    if (record->check_version_1) expect_passed(record->check_version_1(*bytes));
+    if (record->check_version_1)
+        expect_passed(record->check_version_1(*bytes));
 }
 
 // A versioned reader and its describer agree: both give the expected record (the describer as

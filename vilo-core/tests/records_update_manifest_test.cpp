@@ -29,7 +29,7 @@ std::string manifest_with(const std::string& oplog, const std::string& artifacts
 
 TEST(RecordsUpdateManifest, Reading) {
     const auto manifest = [](std::uint32_t oplog, std::vector<update_file::Artifact> artifacts) {
-        return Manifest{"1.2.3",  "2024-01-01 10:00:00+03:00", "stable", "1.0.0", oplog,
+        return Manifest{"1.2.3",   "2024-01-01 10:00:00+03:00", "stable", "1.0.0", oplog,
                         "# Notes", std::move(artifacts)};
     };
     // A future member is ignored.

@@ -43,8 +43,9 @@ TEST(RecordsUpdate, CompactBytes) {
 
 TEST(RecordsUpdate, JsonForms) {
     const auto shared = enc::to_json_text(UpdateShared{"1.2.3", {1, 2}, {}, filled(0), 7});
-    EXPECT_EQ(shared, R"({"version":"1.2.3","manifest_bytes":[1,2],"manifest_sig":[],"package_blob":[)" +
-                          repeat("0,", 31) + R"(0],"size":7})");
+    EXPECT_EQ(shared,
+              R"({"version":"1.2.3","manifest_bytes":[1,2],"manifest_sig":[],"package_blob":[)" +
+                  repeat("0,", 31) + R"(0],"size":7})");
     const auto diag = enc::to_json_text(DiagnosticsSent{device_of(0xFE), false, filled(255)});
     EXPECT_EQ(diag, R"({"device_id":")" + repeat("fe", 32) +
                         R"(","included_customer_data":false,"bundle_blake3":[)" +
@@ -56,8 +57,8 @@ TEST(RecordsUpdate, RoundTrips) {
     expect_round_trip(empty_sig);
     EXPECT_TRUE(enc::decode_payload_exact<UpdateShared>(*enc::encode_payload(empty_sig))
                     ->manifest_sig.empty());
-    expect_round_trip(UpdateShared{"1.0.0", enc::Bytes(300, 0x41), enc::Bytes(64, 0xEE),
-                                   filled(1), 18'446'744'073'709'551'615u});
+    expect_round_trip(UpdateShared{"1.0.0", enc::Bytes(300, 0x41), enc::Bytes(64, 0xEE), filled(1),
+                                   18'446'744'073'709'551'615u});
     expect_round_trip(DeviceVersionChange{device_of(5), "2.0.0", "2.0.0"});
     expect_round_trip(DeviceVersionChange{device_of(6), "", "anything at all"});
     expect_round_trip(DiagnosticsSent{device_of(7), true, filled(8)});

@@ -172,8 +172,9 @@ TEST(RootEscrow, OpensWithAnIndependentImplementation) {
         return s.str();
     };
     const auto opened = run_independent(args("s3cret-Pass"));
-    ASSERT_EQ(opened.exit_code, 0) << "the independent check needs /usr/bin/python3 with "
-                                   "python3-argon2 and python3-cryptography (scripts/install-deps)";
+    ASSERT_EQ(opened.exit_code, 0)
+        << "the independent check needs /usr/bin/python3 with "
+           "python3-argon2 and python3-cryptography (scripts/install-deps)";
     EXPECT_EQ(opened.output, hex(secret.bytes()));
     const auto refused = run_independent(args("s3cret-pass"));
     EXPECT_EQ(refused.exit_code, 3);
@@ -223,9 +224,7 @@ TEST(RootEscrow, OpensWhatAnIndependentImplementationSealed) {
 
 class OwnerRescue : public ::testing::Test {
   protected:
-    void SetUp() override {
-        db_.emplace(core::testing::open_perm_db());
-    }
+    void SetUp() override { db_.emplace(core::testing::open_perm_db()); }
 
     types::Id add_user(std::string_view name, const types::Id& role, bool active,
                        std::string_view norm = {}) {

@@ -289,12 +289,12 @@ TEST(Sessions, CloseLocksOrEndsAndRecordsTheReason) {
                             SignOutReason::Lock, false)
                   .error(),
               CoreError::not_found("session"));
-    EXPECT_EQ(shop.pc.connection
-                  .query_value<std::string>("SELECT state FROM sessions WHERE id = ?1",
-                                            other->session_id)
-                  .value()
-                  .value_or(""),
-              "active");
+    EXPECT_EQ(
+        shop.pc.connection
+            .query_value<std::string>("SELECT state FROM sessions WHERE id = ?1", other->session_id)
+            .value()
+            .value_or(""),
+        "active");
     EXPECT_EQ(shop.ops("sys.session.signed_out"), 2);
 }
 

@@ -24,7 +24,8 @@ inline std::string quick_hash(const std::string& secret) {
 }
 
 inline std::shared_ptr<const engine::ComponentRegistry> program_registry() {
-    return std::make_shared<const engine::ComponentRegistry>(components::build_component_registry());
+    return std::make_shared<const engine::ComponentRegistry>(
+        components::build_component_registry());
 }
 
 inline engine::testing::TestPc make_shop_pc(std::uint8_t seed, std::uint64_t now_ms) {

@@ -20,8 +20,8 @@ std::string b3sum_head(const types::Id& id, const std::string& label) {
     const test_tools::TempDir dir;
     const std::filesystem::path file = dir / "input";
     const types::Id::Bytes bytes = id.bytes();
-    test_tools::write_file(file, test_tools::concat({{bytes.begin(), bytes.end()},
-                                                     {label.begin(), label.end()}}));
+    test_tools::write_file(
+        file, test_tools::concat({{bytes.begin(), bytes.end()}, {label.begin(), label.end()}}));
     auto run = test_tools::run_command("b3sum --no-names --num-threads 1 --length 16 '" +
                                        file.string() + "'");
     if (run.exit_code != 0)

@@ -10,9 +10,9 @@
 
 #include "engine_test_support.h"
 #include "perm_test_db.h"
-#include "vilo-core/engine/local_settings.h"
 #include "vilo-core/adm_users/user_events.h"
 #include "vilo-core/engine/engine_startup.h"
+#include "vilo-core/engine/local_settings.h"
 #include "vilo-core/engine/remote_apply.h"
 #include "vilo-core/perm/perm_component.h"
 #include "vilo-core/perm/perm_schema.h"

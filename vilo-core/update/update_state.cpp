@@ -11,9 +11,9 @@
 #include <tuple>
 #include <variant>
 
-#include "vilo-core/engine/local_settings.h"
 #include "vilo-core/engine/engine_startup.h"
 #include "vilo-core/engine/engine_write.h"
+#include "vilo-core/engine/local_settings.h"
 #include "vilo-core/perm/permission_check.h"
 #include "vilo-core/update_file/update_import.h"
 #include "vilo-types/encoding/codec.h"

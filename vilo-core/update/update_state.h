@@ -28,8 +28,8 @@
 #include "vilo-core/engine/projection.h"
 #include "vilo-core/perm/actor.h"
 #include "vilo-core/records/update_payloads.h"
-#include "vilo-core/version/version.h"
 #include "vilo-core/update_file/update_file.h"
+#include "vilo-core/version/version.h"
 #include "vilo-store/connection.h"
 #include "vilo-types/device_id.h"
 

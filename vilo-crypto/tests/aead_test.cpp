@@ -100,7 +100,12 @@ TEST(Aead, EveryChangeIsRefused) {
             {"ciphertext last byte", key, nonce, flip(sealed, 47), associated},
             {"tag", key, nonce, flip(sealed, sealed.size() - 1), associated},
             {"truncated", key, nonce, Bytes(sealed.begin(), sealed.end() - 1), associated},
-            {"extended", key, nonce, [&] { Bytes b = sealed; b.push_back(0); return b; }(),
+            {"extended", key, nonce,
+             [&] {
+                 Bytes b = sealed;
+                 b.push_back(0);
+                 return b;
+             }(),
              associated},
             {"tag only", key, nonce, Bytes(sealed.end() - 16, sealed.end()), associated},
             {"shorter than a tag", key, nonce, Bytes(15, 0), associated},

@@ -31,10 +31,10 @@ std::vector<std::uint8_t> vector_input(std::size_t length) {
 
 // The official vectors' lengths (chunk, block and tree boundaries), and a few
 // larger inputs that reach the widest SIMD paths.
-constexpr auto vector_lengths = std::to_array<std::size_t>({
-    0,    1,    2,    3,    4,    5,    6,    7,    8,     63,    64,     65,     127,
-    128,  129,  1023, 1024, 1025, 2048, 2049, 3072, 3073,  4096,  4097,   5120,   5121,
-    6144, 6145, 7168, 7169, 8192, 8193, 16384, 31744, 102400, 65536, 65537, 1048576, 1048577});
+constexpr auto vector_lengths = std::to_array<std::size_t>(
+    {0,    1,    2,    3,    4,    5,    6,     7,     8,      63,    64,    65,      127,
+     128,  129,  1023, 1024, 1025, 2048, 2049,  3072,  3073,   4096,  4097,  5120,    5121,
+     6144, 6145, 7168, 7169, 8192, 8193, 16384, 31744, 102400, 65536, 65537, 1048576, 1048577});
 
 constexpr std::size_t xof_length = 131;
 
@@ -44,8 +44,7 @@ using test_tools::TempDir;
 // The first `xof_length` output bytes b3sum gives for each length, in order.
 std::vector<std::string> b3sum_outputs() {
     TempDir dir;
-    std::string command = "b3sum --no-names --num-threads 1 --length " +
-                          std::to_string(xof_length);
+    std::string command = "b3sum --no-names --num-threads 1 --length " + std::to_string(xof_length);
     for (std::size_t i = 0; i < vector_lengths.size(); ++i) {
         auto file = dir / ("input-" + std::to_string(i));
         test_tools::write_file(file, vector_input(vector_lengths[i]));

@@ -64,9 +64,15 @@ TEST(Random, FillsWithFreshBytes) {
 }
 
 // A random source that fails the way libsodium's system source does.
-void failing_buf(void*, size_t) { sodium_misuse(); }
-std::uint32_t failing_random() { sodium_misuse(); }
-const char* failing_name() { return "failing"; }
+void failing_buf(void*, size_t) {
+    sodium_misuse();
+}
+std::uint32_t failing_random() {
+    sodium_misuse();
+}
+const char* failing_name() {
+    return "failing";
+}
 
 TEST(RandomDeathTest, MissingRandomnessStopsTheProgram) {
     EXPECT_DEATH(

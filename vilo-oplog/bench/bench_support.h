@@ -20,13 +20,13 @@ namespace vilo::oplog::bench {
 // next to the build by default (VILO_BENCH_DIR moves it), so the figures are
 // those of a real disk rather than of a memory file system.
 class BenchDir {
-public:
+  public:
     explicit BenchDir(std::string_view prefix) {
         const char* base = std::getenv("VILO_BENCH_DIR");
-        std::string pattern = ((base != nullptr ? std::filesystem::path(base)
-                                                : std::filesystem::current_path()) /
-                               (std::string(prefix) + "-XXXXXX"))
-                                  .string();
+        std::string pattern =
+            ((base != nullptr ? std::filesystem::path(base) : std::filesystem::current_path()) /
+             (std::string(prefix) + "-XXXXXX"))
+                .string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             throw std::runtime_error("cannot create the bench folder");
         }
@@ -41,7 +41,7 @@ public:
 
     std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

@@ -58,7 +58,7 @@ void append_one(store::Connection& db, const SigningKey& key, std::uint64_t i) {
 
 // The same row through the bare C interface, already signed beforehand.
 class BareInsert {
-public:
+  public:
     explicit BareInsert(sqlite3* db) : db_(db) {
         const char* sql =
             "INSERT INTO oplog (device_id, seq, prev_hash, hlc, schema_ver, kind, actor_user_id, "
@@ -78,8 +78,7 @@ public:
         sqlite3_bind_blob(stmt_, 3, e.prev_hash.data(), 32, SQLITE_STATIC);
         sqlite3_bind_blob(stmt_, 4, hlc.data(), static_cast<int>(hlc.size()), SQLITE_STATIC);
         sqlite3_bind_int(stmt_, 5, e.schema_ver);
-        sqlite3_bind_text(stmt_, 6, e.kind.data(), static_cast<int>(e.kind.size()),
-                          SQLITE_STATIC);
+        sqlite3_bind_text(stmt_, 6, e.kind.data(), static_cast<int>(e.kind.size()), SQLITE_STATIC);
         sqlite3_bind_null(stmt_, 7);
         sqlite3_bind_blob(stmt_, 8, e.payload.data(), static_cast<int>(e.payload.size()),
                           SQLITE_STATIC);
@@ -95,7 +94,7 @@ public:
         }
     }
 
-private:
+  private:
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
 };

@@ -119,16 +119,17 @@ TEST(OplogDurability, KilledWriterLeavesWholeTransactionsAndAnUnbrokenChain) {
     ASSERT_TRUE(rows);
     std::map<types::DeviceId, LastOp> last;
     std::map<types::DeviceId, std::uint64_t> counts;
-    auto read = rows->for_each_row([&](const store::Statement& row) -> std::expected<void, OplogError> {
-        const Envelope e = VILO_TRY(envelope_from_row(row));
-        VILO_TRY(verify_envelope(e));
-        const LastOp before = last.contains(e.device_id) ? last[e.device_id] : LastOp{};
-        EXPECT_EQ(e.seq, before.seq + 1) << "hole in the chain";
-        EXPECT_EQ(e.prev_hash, before.hash) << "broken link at seq " << e.seq;
-        last[e.device_id] = LastOp{e.seq, e.hash};
-        ++counts[e.device_id];
-        return {};
-    });
+    auto read =
+        rows->for_each_row([&](const store::Statement& row) -> std::expected<void, OplogError> {
+            const Envelope e = VILO_TRY(envelope_from_row(row));
+            VILO_TRY(verify_envelope(e));
+            const LastOp before = last.contains(e.device_id) ? last[e.device_id] : LastOp{};
+            EXPECT_EQ(e.seq, before.seq + 1) << "hole in the chain";
+            EXPECT_EQ(e.prev_hash, before.hash) << "broken link at seq " << e.seq;
+            last[e.device_id] = LastOp{e.seq, e.hash};
+            ++counts[e.device_id];
+            return {};
+        });
     ASSERT_TRUE(read) << read.error().message();
 
     const auto own = key_from_byte(1).device_id();
@@ -171,9 +172,9 @@ TEST(OplogDurability, TheSqliteToolReadsTheStore) {
                                  << mode.output;
     EXPECT_EQ(mode.output, "wal\n");
 
-    const auto steps = run_command(
-        sqlite + "\"SELECT component, version, applied_at FROM schema_migrations "
-                 "WHERE component = 'oplog' ORDER BY version;\"");
+    const auto steps = run_command(sqlite +
+                                   "\"SELECT component, version, applied_at FROM schema_migrations "
+                                   "WHERE component = 'oplog' ORDER BY version;\"");
     ASSERT_EQ(steps.exit_code, 0) << steps.output;
     std::istringstream lines(steps.output);
     std::string line;
@@ -187,11 +188,13 @@ TEST(OplogDurability, TheSqliteToolReadsTheStore) {
         EXPECT_LE(applied_at, started + 600);
     }
 
-    const auto ops = run_command(sqlite + "\"SELECT seq, kind, status, length(hash), length(sig), "
-                                          "length(hlc) FROM oplog ORDER BY seq;\"");
+    const auto ops = run_command(sqlite +
+                                 "\"SELECT seq, kind, status, length(hash), length(sig), "
+                                 "length(hlc) FROM oplog ORDER BY seq;\"");
     ASSERT_EQ(ops.exit_code, 0) << ops.output;
-    EXPECT_EQ(ops.output,
-              "1|test.op|applied|32|64|44\n2|test.op|applied|32|64|44\n3|test.op|applied|32|64|44\n");
+    EXPECT_EQ(
+        ops.output,
+        "1|test.op|applied|32|64|44\n2|test.op|applied|32|64|44\n3|test.op|applied|32|64|44\n");
     const auto heads = run_command(sqlite + "'SELECT seq FROM oplog_heads;'");
     EXPECT_EQ(heads.output, "3\n");
 }

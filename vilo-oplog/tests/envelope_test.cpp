@@ -14,15 +14,17 @@
 namespace vilo::oplog {
 namespace {
 
+using test_tools::concat;
 using testing::hlc_of;
 using testing::key_from_byte;
 using testing::run_command;
 using testing::TempDir;
 using testing::write_file;
-using test_tools::concat;
 using types::Id;
 
-std::vector<std::uint8_t> bytes_of(std::span<const std::uint8_t> s) { return {s.begin(), s.end()}; }
+std::vector<std::uint8_t> bytes_of(std::span<const std::uint8_t> s) {
+    return {s.begin(), s.end()};
+}
 
 Envelope sample(const SigningKey& key) {
     return sign_envelope(key, 300, OpHash{0xAB}, hlc_of(key, 1'700'000'000'000, 3), 2,
@@ -77,11 +79,11 @@ TEST(Envelope, HeaderBytesFollowTheFixedLayout) {
     const std::string kind = "pos.sale.completed";
     const auto expected = concat({
         dev,
-        {0xAC, 0x02},                               // seq 300
+        {0xAC, 0x02},  // seq 300
         prev,
         {0x80, 0xD0, 0x95, 0xFF, 0xBC, 0x31, 0x03},  // wall_ms, counter 3
-        dev,                                        // hlc device
-        {0x02},                                     // schema_ver
+        dev,                                         // hlc device
+        {0x02},                                      // schema_ver
         {static_cast<std::uint8_t>(kind.size())},
         std::vector<std::uint8_t>(kind.begin(), kind.end()),
         {0x01},
@@ -176,8 +178,7 @@ TEST(Envelope, MalformedFieldsAreNamedInTheEncodingError) {
         const auto decoded = decode_envelope(c.bytes);
         ASSERT_FALSE(decoded) << c.message;
         EXPECT_EQ(decoded.error().kind(), OplogError::Kind::Encoding);
-        EXPECT_EQ(decoded.error().message().rfind(c.message, 0), 0u)
-            << decoded.error().message();
+        EXPECT_EQ(decoded.error().message().rfind(c.message, 0), 0u) << decoded.error().message();
     }
 }
 
@@ -203,7 +204,11 @@ TEST(Envelope, VerificationReportsTheFirstFailingCheck) {
         {"kind", [](Envelope& x) { x.kind += "x"; }, OplogError::Kind::HashMismatch},
         {"actor", [](Envelope& x) { x.actor_user_id.reset(); }, OplogError::Kind::HashMismatch},
         {"payload", [](Envelope& x) { x.payload.push_back(0); }, OplogError::Kind::HashMismatch},
-        {"payload and sig", [](Envelope& x) { x.payload[0] ^= 1; x.sig[0] ^= 1; },
+        {"payload and sig",
+         [](Envelope& x) {
+             x.payload[0] ^= 1;
+             x.sig[0] ^= 1;
+         },
          OplogError::Kind::HashMismatch},
         {"sig R", [](Envelope& x) { x.sig[0] ^= 1; }, OplogError::Kind::BadSignature},
         {"sig R, inner bit", [](Envelope& x) { x.sig[5] ^= 0x20; }, OplogError::Kind::BadSignature},
@@ -215,8 +220,8 @@ TEST(Envelope, VerificationReportsTheFirstFailingCheck) {
              x.sig = sign_bytes(key, x.hash);
          },
          OplogError::Kind::HlcDeviceMismatch},
-        {"sealed by another key",
-         [&](Envelope& x) { x.sig = sign_bytes(other, x.hash); }, OplogError::Kind::BadSignature},
+        {"sealed by another key", [&](Envelope& x) { x.sig = sign_bytes(other, x.hash); },
+         OplogError::Kind::BadSignature},
     };
     // The texts a receiving PC reports for a refused envelope.
     const auto text_of = [](OplogError::Kind kind) -> std::string {

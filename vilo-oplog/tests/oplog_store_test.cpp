@@ -49,8 +49,8 @@ TEST(OplogStore, AppendExtendsThisPcsChain) {
     const SigningKey key = key_from_byte(1);
     const std::vector<std::uint8_t> payload = {1, 2, 3};
 
-    auto first = append_op(db, key, hlc_of(key, 100), 3, "pos.sale.completed", Id(42), payload,
-                           5000);
+    auto first =
+        append_op(db, key, hlc_of(key, 100), 3, "pos.sale.completed", Id(42), payload, 5000);
     ASSERT_TRUE(first) << first.error().message();
     EXPECT_EQ(first->seq, 1u);
     EXPECT_EQ(first->prev_hash, OpHash{});
@@ -116,12 +116,12 @@ TEST(OplogStore, IncomingOperationsArePlacedAgainstTheStoredChain) {
     const auto other_chain = signed_chain(stranger, 3);
     const std::string before = snapshot(db);
 
-    const Envelope six_wrong_prev = sign_envelope(author, 6, chain[3].hash, hlc_of(author, 9), 1,
-                                                  "test.op", std::nullopt, {});
+    const Envelope six_wrong_prev =
+        sign_envelope(author, 6, chain[3].hash, hlc_of(author, 9), 1, "test.op", std::nullopt, {});
     const Envelope other_three = sign_envelope(author, 3, chain[1].hash, hlc_of(author, 9), 1,
                                                "test.op", std::nullopt, {0xEE});
-    const Envelope stranger_first_linked = sign_envelope(stranger, 1, OpHash{1}, hlc_of(stranger, 1),
-                                                         1, "test.op", std::nullopt, {});
+    const Envelope stranger_first_linked =
+        sign_envelope(stranger, 1, OpHash{1}, hlc_of(stranger, 1), 1, "test.op", std::nullopt, {});
     struct Case {
         const char* name;
         Envelope envelope;
@@ -162,10 +162,10 @@ TEST(OplogStore, PlacingUsesTheStoredRowOfTheSeqAndTheChainsEnd) {
                                              "test.op", std::nullopt, {0xEE});
     const Envelope other_five = sign_envelope(author, 5, chain[3].hash, hlc_of(author, 9), 1,
                                               "test.op", std::nullopt, {0xEE});
-    const Envelope seq_zero = sign_envelope(author, 0, OpHash{}, hlc_of(author, 9), 1, "test.op",
-                                            std::nullopt, {});
-    const Envelope seven_after_five = sign_envelope(author, 7, chain[4].hash, hlc_of(author, 9),
-                                                    1, "test.op", std::nullopt, {});
+    const Envelope seq_zero =
+        sign_envelope(author, 0, OpHash{}, hlc_of(author, 9), 1, "test.op", std::nullopt, {});
+    const Envelope seven_after_five =
+        sign_envelope(author, 7, chain[4].hash, hlc_of(author, 9), 1, "test.op", std::nullopt, {});
     struct Case {
         const char* name;
         Envelope envelope;
@@ -301,8 +301,8 @@ TEST(OplogStore, OpsAfterSeqAndMaxHlc) {
         std::vector<std::uint64_t> seqs;
     };
     const Case cases[] = {
-        {0, 100, {1, 2, 3, 4, 5}}, {2, 2, {3, 4}},     {5, 10, {}},
-        {1, 0, {}},                {0, UINT64_MAX, {1, 2, 3, 4, 5}},
+        {0, 100, {1, 2, 3, 4, 5}},        {2, 2, {3, 4}}, {5, 10, {}}, {1, 0, {}},
+        {0, UINT64_MAX, {1, 2, 3, 4, 5}},
     };
     for (const Case& c : cases) {
         auto ops = ops_after_seq(db, a.device_id(), c.after, c.limit);

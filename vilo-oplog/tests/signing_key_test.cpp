@@ -84,7 +84,7 @@ TEST(SigningKey, GeneratedKeysAreFreshAndUsable) {
 
 // A secret store held in memory, able to fail on demand.
 class MemorySecrets final : public SecretSource {
-public:
+  public:
     std::map<std::string, std::string> entries;
     std::optional<SecretError> fail_get;
     std::optional<SecretError> fail_set;

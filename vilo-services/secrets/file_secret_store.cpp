@@ -4,8 +4,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <utility>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <strings.h>
@@ -42,14 +42,14 @@ bool valid_name(std::string_view name) {
 std::expected<void, SecretError> check_name(std::string_view name) {
     if (!valid_name(name)) {
         return std::unexpected(
-            SecretError{SecretError::Kind::Io, "invalid secret entry name \"" +
-                                                   std::string(name.substr(0, 64)) + "\""});
+            SecretError{SecretError::Kind::Io,
+                        "invalid secret entry name \"" + std::string(name.substr(0, 64)) + "\""});
     }
     return {};
 }
 
 class Fd {
-public:
+  public:
     explicit Fd(int fd) : fd_(fd) {}
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
@@ -66,7 +66,7 @@ public:
         return rc;
     }
 
-private:
+  private:
     int fd_;
 };
 
@@ -109,8 +109,7 @@ std::expected<void, SecretError> ensure_dir(const fs::path& dir) {
 
 }  // namespace
 
-std::expected<std::optional<std::string>, SecretError> FileSecretStore::get(
-    std::string_view name) {
+std::expected<std::optional<std::string>, SecretError> FileSecretStore::get(std::string_view name) {
     if (auto ok = check_name(name); !ok) {
         return std::unexpected(std::move(ok).error());
     }
@@ -139,8 +138,8 @@ std::expected<std::optional<std::string>, SecretError> FileSecretStore::get(
     }
     ::explicit_bzero(buffer, sizeof buffer);
     if (!types::encoding::is_valid_utf8(value)) {
-        return std::unexpected(SecretError{SecretError::Kind::Io,
-                                           "read " + path.string() + ": not valid UTF-8 text"});
+        return std::unexpected(
+            SecretError{SecretError::Kind::Io, "read " + path.string() + ": not valid UTF-8 text"});
     }
     return value;
 }

@@ -21,7 +21,7 @@
 namespace vilo::services::secrets {
 
 class FileSecretStore final : public SecretStore {
-public:
+  public:
     // The folder is created by the first `set`; until then nothing is found.
     explicit FileSecretStore(std::filesystem::path keys_dir) : dir_(std::move(keys_dir)) {}
 
@@ -31,7 +31,7 @@ public:
 
     const std::filesystem::path& dir() const { return dir_; }
 
-private:
+  private:
     std::filesystem::path dir_;
 };
 

@@ -30,8 +30,8 @@ class FakeUploader final : public UpdateServerClient {
 std::filesystem::path temp_file(const test_tools::TempDir& dir, const std::string& name,
                                 std::string_view contents) {
     const auto path = dir / name;
-    test_tools::write_file(path, std::span(reinterpret_cast<const std::uint8_t*>(contents.data()),
-                                           contents.size()));
+    test_tools::write_file(
+        path, std::span(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()));
     return path;
 }
 

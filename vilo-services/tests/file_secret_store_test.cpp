@@ -99,8 +99,8 @@ TEST(FileSecretStore, NamesThatCouldLeaveTheFolderAreRefused) {
     TempDir tmp;
     const fs::path keys = tmp.path() / "keys";
     FileSecretStore store(keys);
-    for (const char* name : {"", "../escape", "a/b", "Device_seed", ".hidden", "a.b", "1abc",
-                             "name with space"}) {
+    for (const char* name :
+         {"", "../escape", "a/b", "Device_seed", ".hidden", "a.b", "1abc", "name with space"}) {
         auto set = store.set(name, "v");
         ASSERT_FALSE(set) << name;
         EXPECT_EQ(set.error().kind, SecretError::Kind::Io);

@@ -79,10 +79,10 @@ TEST(Connection, AJournalModeOtherThanWalIsRefused) {
     TempDir dir;
     const std::string uri = "file:" + (dir / "nowal.db").native() + "?vfs=unix-none";
     sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(uri.c_str(), &raw,
-                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
-                              nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_open_v2(uri.c_str(), &raw,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr),
+        SQLITE_OK);
     Connection without_shared_memory(raw);
     struct Case {
         const char* name;

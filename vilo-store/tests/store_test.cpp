@@ -314,13 +314,13 @@ TEST(Store, ACloseFromAJobAndOneFromAnotherThreadBothStopDeterministically) {
         Store store = open_store(std::nullopt);
         auto gate = std::make_shared<std::promise<void>>();
         auto job_closed = std::make_shared<std::promise<void>>();
-        auto closing_job = store.write([store, opened = gate->get_future().share(),
-                                        job_closed](Connection&) -> Result<void> {
-            opened.wait();
-            store.close();
-            job_closed->set_value();
-            return {};
-        });
+        auto closing_job = store.write(
+            [store, opened = gate->get_future().share(), job_closed](Connection&) -> Result<void> {
+                opened.wait();
+                store.close();
+                job_closed->set_value();
+                return {};
+            });
         auto last_ran = std::make_shared<std::atomic<bool>>(false);
         auto last = store.write([last_ran](Connection&) -> Result<void> {
             std::this_thread::sleep_for(50ms);

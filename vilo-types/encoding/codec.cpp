@@ -14,9 +14,11 @@ std::unexpected<EncodingError> at(JsonSource& src, std::string message) {
 
 Result<JsonNumber> number_for(JsonSource& src, std::string_view expected) {
     auto kind = VILO_TRY(src.peek());
-    if (kind != JsonKind::Number) return std::unexpected(src.invalid_type(expected));
+    if (kind != JsonKind::Number)
+        return std::unexpected(src.invalid_type(expected));
     auto number = src.read_number();
-    if (!number) return number;
+    if (!number)
+        return number;
     if (number->kind == JsonNumber::Kind::Float) {
         return at(src, "invalid type: floating point `" + number->literal + "`, expected " +
                            std::string(expected));
@@ -26,8 +28,8 @@ Result<JsonNumber> number_for(JsonSource& src, std::string_view expected) {
 
 std::unexpected<EncodingError> out_of_range(JsonSource& src, const JsonNumber& number,
                                             std::string_view expected) {
-    return at(src, "invalid value: integer `" + number.literal + "`, expected " +
-                       std::string(expected));
+    return at(src,
+              "invalid value: integer `" + number.literal + "`, expected " + std::string(expected));
 }
 
 std::unexpected<EncodingError> unknown_variant(JsonSource& src, std::string_view name,
@@ -38,7 +40,8 @@ std::unexpected<EncodingError> unknown_variant(JsonSource& src, std::string_view
     } else {
         message += "expected one of ";
         for (std::size_t i = 0; i < names.size(); ++i) {
-            if (i > 0) message += ", ";
+            if (i > 0)
+                message += ", ";
             message += '`';
             message += names[i];
             message += '`';
@@ -51,7 +54,8 @@ std::unexpected<EncodingError> unknown_variant(JsonSource& src, std::string_view
 
 std::size_t find_name(std::span<const std::string_view> names, std::string_view name) {
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i] == name) return i;
+        if (names[i] == name)
+            return i;
     }
     return names.size();
 }
@@ -70,12 +74,15 @@ Status read_json_unsigned(JsonSource& src, std::uint64_t max, std::string_view n
 Status read_json_i64(JsonSource& src, std::int64_t& out) {
     auto number = VILO_TRY(number_for(src, "i64"));
     constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-    if (number.out_of_range) return out_of_range(src, number, "i64");
+    if (number.out_of_range)
+        return out_of_range(src, number, "i64");
     if (number.kind == JsonNumber::Kind::Negative) {
-        if (number.magnitude > kMax + 1) return out_of_range(src, number, "i64");
+        if (number.magnitude > kMax + 1)
+            return out_of_range(src, number, "i64");
         out = static_cast<std::int64_t>(0 - number.magnitude);
     } else {
-        if (number.magnitude > kMax) return out_of_range(src, number, "i64");
+        if (number.magnitude > kMax)
+            return out_of_range(src, number, "i64");
         out = static_cast<std::int64_t>(number.magnitude);
     }
     return {};
@@ -83,7 +90,8 @@ Status read_json_i64(JsonSource& src, std::int64_t& out) {
 
 Status read_json_bool(JsonSource& src, bool& out) {
     auto kind = VILO_TRY(src.peek());
-    if (kind != JsonKind::Bool) return std::unexpected(src.invalid_type("a boolean"));
+    if (kind != JsonKind::Bool)
+        return std::unexpected(src.invalid_type("a boolean"));
     auto value = VILO_TRY(src.read_bool());
     out = value;
     return {};
@@ -91,7 +99,8 @@ Status read_json_bool(JsonSource& src, bool& out) {
 
 Status read_json_text(JsonSource& src, std::string& out) {
     auto kind = VILO_TRY(src.peek());
-    if (kind != JsonKind::String) return std::unexpected(src.invalid_type("a string"));
+    if (kind != JsonKind::String)
+        return std::unexpected(src.invalid_type("a string"));
     auto value = VILO_TRY(src.read_string());
     out = std::move(value);
     return {};
@@ -99,7 +108,8 @@ Status read_json_text(JsonSource& src, std::string& out) {
 
 Status begin_json_sequence(JsonSource& src) {
     auto kind = VILO_TRY(src.peek());
-    if (kind != JsonKind::Array) return std::unexpected(src.invalid_type("a sequence"));
+    if (kind != JsonKind::Array)
+        return std::unexpected(src.invalid_type("a sequence"));
     return src.begin_array();
 }
 
@@ -118,16 +128,19 @@ Result<VariantTag> read_variant_tag(JsonSource& src, std::span<const std::string
     if (kind == JsonKind::String) {
         auto name = VILO_TRY(src.read_string());
         const std::size_t index = find_name(names, name);
-        if (index == names.size()) return unknown_variant(src, name, names);
+        if (index == names.size())
+            return unknown_variant(src, name, names);
         return VariantTag{index, false};
     }
     if (kind == JsonKind::Object) {
         VILO_TRY(src.begin_object());
         std::string name;
         auto more = VILO_TRY(src.next_key(name));
-        if (!more) return at(src, "invalid length 0, expected a map with a single key");
+        if (!more)
+            return at(src, "invalid length 0, expected a map with a single key");
         const std::size_t index = find_name(names, name);
-        if (index == names.size()) return unknown_variant(src, name, names);
+        if (index == names.size())
+            return unknown_variant(src, name, names);
         return VariantTag{index, true};
     }
     return std::unexpected(src.invalid_type("string or map"));
@@ -136,13 +149,15 @@ Result<VariantTag> read_variant_tag(JsonSource& src, std::span<const std::string
 Status end_variant_object(JsonSource& src) {
     std::string key;
     auto more = VILO_TRY(src.next_key(key));
-    if (more) return at(src, "expected a map with a single key");
+    if (more)
+        return at(src, "expected a map with a single key");
     return {};
 }
 
 Status read_unit_value(JsonSource& src) {
     auto kind = VILO_TRY(src.peek());
-    if (kind != JsonKind::Null) return std::unexpected(src.invalid_type("unit variant"));
+    if (kind != JsonKind::Null)
+        return std::unexpected(src.invalid_type("unit variant"));
     return src.read_null();
 }
 

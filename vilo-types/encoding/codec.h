@@ -96,7 +96,8 @@ struct Codec<bool> {
     static void write(Writer& w, bool v) { w.put_u8(v ? 1 : 0); }
     static Status read(Reader& r, bool& v) {
         auto byte = VILO_TRY(r.u8());
-        if (byte > 1) return encoding_failure("invalid bool byte " + std::to_string(byte));
+        if (byte > 1)
+            return encoding_failure("invalid bool byte " + std::to_string(byte));
         v = byte == 1;
         return {};
     }
@@ -136,7 +137,8 @@ struct UnsignedCodec {
     static Status read_json(JsonSource& src, U& v) {
         std::uint64_t wide = 0;
         auto st = read_json_unsigned(src, std::numeric_limits<U>::max(), Limit.name, wide);
-        if (!st) return st;
+        if (!st)
+            return st;
         v = static_cast<U>(wide);
         return {};
     }
@@ -173,7 +175,8 @@ struct Codec<std::string> {
         auto len = VILO_TRY(r.length());
         auto bytes = VILO_TRY(r.take(len));
         std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        if (!is_valid_utf8(text)) return encoding_failure("text is not valid UTF-8");
+        if (!is_valid_utf8(text))
+            return encoding_failure("text is not valid UTF-8");
         v.assign(text);
         return {};
     }
@@ -202,7 +205,8 @@ struct Codec<std::optional<T>> {
             v.reset();
             return {};
         }
-        if (tag != 1) return encoding_failure("invalid option tag " + std::to_string(tag));
+        if (tag != 1)
+            return encoding_failure("invalid option tag " + std::to_string(tag));
         return Codec<T>::read(r, v.emplace());
     }
     static void write_json(JsonSink& s, const std::optional<T>& v) {
@@ -232,7 +236,8 @@ struct Codec<std::vector<T>> {
         if constexpr (std::is_same_v<T, std::uint8_t>) {
             w.put_bytes(v);
         } else {
-            for (const T& e : v) Codec<T>::write(w, e);
+            for (const T& e : v)
+                Codec<T>::write(w, e);
         }
     }
     static Status read(Reader& r, std::vector<T>& v) {
@@ -240,8 +245,8 @@ struct Codec<std::vector<T>> {
         // Refused before any memory is reserved: the elements could not fit in the input.
         if (count > r.remaining() / Codec<T>::min_size) {
             return encoding_failure("a list of " + std::to_string(count) +
-                                    " elements cannot fit in the " +
-                                    std::to_string(r.remaining()) + " remaining bytes");
+                                    " elements cannot fit in the " + std::to_string(r.remaining()) +
+                                    " remaining bytes");
         }
         v.clear();
         if constexpr (std::is_same_v<T, std::uint8_t>) {
@@ -257,7 +262,8 @@ struct Codec<std::vector<T>> {
     }
     static void write_json(JsonSink& s, const std::vector<T>& v) {
         s.begin_array();
-        for (const T& e : v) Codec<T>::write_json(s, e);
+        for (const T& e : v)
+            Codec<T>::write_json(s, e);
         s.end_array();
     }
     static Status read_json(JsonSource& src, std::vector<T>& v) {
@@ -265,7 +271,8 @@ struct Codec<std::vector<T>> {
         VILO_TRY(detail::begin_json_sequence(src));
         for (;;) {
             auto more = VILO_TRY(src.next_element());
-            if (!more) return {};
+            if (!more)
+                return {};
             VILO_TRY(Codec<T>::read_json(src, v.emplace_back()));
         }
     }
@@ -279,7 +286,8 @@ struct Codec<std::array<T, N>> {
         if constexpr (std::is_same_v<T, std::uint8_t>) {
             w.put_bytes(v);
         } else {
-            for (const T& e : v) Codec<T>::write(w, e);
+            for (const T& e : v)
+                Codec<T>::write(w, e);
         }
     }
     static Status read(Reader& r, std::array<T, N>& v) {
@@ -295,7 +303,8 @@ struct Codec<std::array<T, N>> {
     }
     static void write_json(JsonSink& s, const std::array<T, N>& v) {
         s.begin_array();
-        for (const T& e : v) Codec<T>::write_json(s, e);
+        for (const T& e : v)
+            Codec<T>::write_json(s, e);
         s.end_array();
     }
     static Status read_json(JsonSource& src, std::array<T, N>& v) {
@@ -304,11 +313,14 @@ struct Codec<std::array<T, N>> {
         std::size_t i = 0;
         for (;; ++i) {
             auto more = VILO_TRY(src.next_element());
-            if (!more) break;
-            if (i >= N) return std::unexpected(detail::wrong_length(src, i + 1, expected));
+            if (!more)
+                break;
+            if (i >= N)
+                return std::unexpected(detail::wrong_length(src, i + 1, expected));
             VILO_TRY(Codec<T>::read_json(src, v[i]));
         }
-        if (i != N) return std::unexpected(detail::wrong_length(src, i, expected));
+        if (i != N)
+            return std::unexpected(detail::wrong_length(src, i, expected));
         return {};
     }
 };
@@ -337,7 +349,8 @@ struct Codec<std::pair<A, B>> {
         std::size_t found = 0;
         for (;; ++found) {
             auto more = VILO_TRY(src.next_element());
-            if (!more) break;
+            if (!more)
+                break;
             Status st;
             if (found == 0) {
                 st = Codec<A>::read_json(src, v.first);
@@ -346,9 +359,11 @@ struct Codec<std::pair<A, B>> {
             } else {
                 return std::unexpected(detail::wrong_length(src, found + 1, expected));
             }
-            if (!st) return st;
+            if (!st)
+                return st;
         }
-        if (found != 2) return std::unexpected(detail::wrong_length(src, found, expected));
+        if (found != 2)
+            return std::unexpected(detail::wrong_length(src, found, expected));
         return {};
     }
 };
@@ -410,9 +425,8 @@ struct Codec<T> {
         s.begin_object();
         std::apply(
             [&](const auto&... f) {
-                ((s.key(f.name),
-                  Codec<typename std::remove_cvref_t<decltype(f)>::Type>::write_json(
-                      s, v.*(f.member))),
+                ((s.key(f.name), Codec<typename std::remove_cvref_t<decltype(f)>::Type>::write_json(
+                                     s, v.*(f.member))),
                  ...);
             },
             fields);
@@ -421,12 +435,14 @@ struct Codec<T> {
 
     static Status read_json(JsonSource& src, T& v) {
         auto kind = VILO_TRY(src.peek());
-        if (kind == JsonKind::Object) return read_object(src, v);
-        if (kind == JsonKind::Array) return read_array(src, v);
+        if (kind == JsonKind::Object)
+            return read_object(src, v);
+        if (kind == JsonKind::Array)
+            return read_array(src, v);
         return std::unexpected(src.invalid_type(description()));
     }
 
-private:
+  private:
     template <std::size_t... I>
     static Status read_all(Reader& r, T& v, std::index_sequence<I...>) {
         Status st;
@@ -476,7 +492,8 @@ private:
         std::string key;
         for (;;) {
             auto more = VILO_TRY(src.next_key(key));
-            if (!more) break;
+            if (!more)
+                break;
             const std::size_t index = detail::find_name(names, key);
             if (index == N) {
                 VILO_TRY(src.skip_value());
@@ -552,12 +569,14 @@ struct Codec<E> {
 
     static void write(Writer& w, E v) {
         const auto index = index_of(v);
-        if (index >= N) w.fail(detail::index_out_of_range(index, N).message);
+        if (index >= N)
+            w.fail(detail::index_out_of_range(index, N).message);
         w.put_varint(index);
     }
     static Status read(Reader& r, E& v) {
         auto index = VILO_TRY(r.varint(kVarintU32));
-        if (index >= N) return std::unexpected(detail::index_out_of_range(index, N));
+        if (index >= N)
+            return std::unexpected(detail::index_out_of_range(index, N));
         v = static_cast<E>(index);
         return {};
     }
@@ -573,7 +592,8 @@ struct Codec<E> {
     static Status read_json(JsonSource& src, E& v) {
         auto tag = VILO_TRY(detail::read_variant_tag(src, names));
         v = static_cast<E>(tag.index);
-        if (!tag.in_object) return {};
+        if (!tag.in_object)
+            return {};
         VILO_TRY(detail::read_unit_value(src));
         return detail::end_variant_object(src);
     }
@@ -601,13 +621,14 @@ struct Codec<std::variant<Ts...>> {
 
     static void write(Writer& w, const V& v) {
         w.put_varint(v.index());
-        std::visit([&](const auto& alt) { Codec<std::remove_cvref_t<decltype(alt)>>::write(w, alt); },
-                   v);
+        std::visit(
+            [&](const auto& alt) { Codec<std::remove_cvref_t<decltype(alt)>>::write(w, alt); }, v);
     }
 
     static Status read(Reader& r, V& v) {
         auto index = VILO_TRY(r.varint(kVarintU32));
-        if (index >= N) return std::unexpected(detail::index_out_of_range(index, N));
+        if (index >= N)
+            return std::unexpected(detail::index_out_of_range(index, N));
         return read_alt(static_cast<std::size_t>(index), r, v, std::index_sequence_for<Ts...>{});
     }
 
@@ -633,7 +654,7 @@ struct Codec<std::variant<Ts...>> {
         return tag.in_object ? detail::end_variant_object(src) : Status{};
     }
 
-private:
+  private:
     template <std::size_t... I>
     static Status read_alt(std::size_t index, Reader& r, V& v, std::index_sequence<I...>) {
         Status st;
@@ -654,8 +675,9 @@ private:
             return tag.in_object ? detail::read_unit_value(src) : Status{};
         } else {
             if (!tag.in_object) {
-                return std::unexpected(src.error(std::string("invalid type: unit variant, expected ") +
-                                                 (Record<A> ? "struct variant" : "newtype variant")));
+                return std::unexpected(
+                    src.error(std::string("invalid type: unit variant, expected ") +
+                              (Record<A> ? "struct variant" : "newtype variant")));
             }
             return Codec<A>::read_json(src, alt);
         }
@@ -687,7 +709,8 @@ struct Codec<Id> {
         std::string text;
         VILO_TRY(detail::read_json_text(src, text));
         auto id = parse_id(text);
-        if (!id) return std::unexpected(src.error(id.error().message()));
+        if (!id)
+            return std::unexpected(src.error(id.error().message()));
         v = *id;
         return {};
     }
@@ -710,7 +733,8 @@ struct Codec<DeviceId> {
         std::string text;
         VILO_TRY(detail::read_json_text(src, text));
         auto raw = parse_hex32(text);
-        if (!raw) return std::unexpected(src.error(raw.error().message()));
+        if (!raw)
+            return std::unexpected(src.error(raw.error().message()));
         v = DeviceId(*raw);
         return {};
     }
@@ -725,7 +749,8 @@ struct Codec<CalendarDate> {
         std::string text;
         VILO_TRY(Codec<std::string>::read(r, text));
         auto date = CalendarDate::parse(text);
-        if (!date) return encoding_failure("invalid date `" + text + "`, expected YYYY-MM-DD");
+        if (!date)
+            return encoding_failure("invalid date `" + text + "`, expected YYYY-MM-DD");
         v = *date;
         return {};
     }
@@ -745,7 +770,7 @@ struct Codec<CalendarDate> {
 
 // Money, Qty and Rate: the scaled integer itself, as any signed 64-bit value.
 template <class T>
-    requires std::derived_from<T, ::vilo::types::detail::ScaledInt<T>>
+requires std::derived_from<T, ::vilo::types::detail::ScaledInt<T>>
 struct Codec<T> {
     static constexpr std::size_t min_size = 1;
     static void write(Writer& w, const T& v) { Codec<std::int64_t>::write(w, v.raw()); }
@@ -801,7 +826,8 @@ template <class T>
 Result<Bytes> encode_payload(const T& value) {
     Writer w;
     Codec<T>::write(w, value);
-    if (w.error()) return std::unexpected(*w.error());
+    if (w.error())
+        return std::unexpected(*w.error());
     return std::move(w.buffer());
 }
 
@@ -867,7 +893,8 @@ template <class T>
 Result<nlohmann::ordered_json> describe_read(std::string_view kind, Result<T> read) {
     const T record = VILO_TRY(std::move(read));
     auto tree = to_json_value(record);
-    if (!tree) return encoding_failure(std::string(kind) + ": " + tree.error().message);
+    if (!tree)
+        return encoding_failure(std::string(kind) + ": " + tree.error().message);
     return tree;
 }
 }  // namespace detail
@@ -889,13 +916,13 @@ Result<nlohmann::ordered_json> describe_payload_v2(std::string_view kind, std::u
 
 // At global scope in the record module's .cpp file: emits the record calls for one type.
 #define VILO_ENCODING_INSTANTIATE(...)                                                         \
-    template ::vilo::types::encoding::Result<::vilo::types::encoding::Bytes>                  \
+    template ::vilo::types::encoding::Result<::vilo::types::encoding::Bytes>                   \
     vilo::types::encoding::encode_payload<__VA_ARGS__>(const __VA_ARGS__&);                    \
     template ::vilo::types::encoding::Result<__VA_ARGS__>                                      \
-    vilo::types::encoding::decode_payload<__VA_ARGS__>(::vilo::types::encoding::ByteView);     \
+        vilo::types::encoding::decode_payload<__VA_ARGS__>(::vilo::types::encoding::ByteView); \
     template ::vilo::types::encoding::Result<__VA_ARGS__>                                      \
-    vilo::types::encoding::decode_payload_exact<__VA_ARGS__>(                                  \
-        ::vilo::types::encoding::ByteView);                                                    \
+        vilo::types::encoding::decode_payload_exact<__VA_ARGS__>(                              \
+            ::vilo::types::encoding::ByteView);                                                \
     template ::vilo::types::encoding::Result<::nlohmann::ordered_json>                         \
     vilo::types::encoding::to_json_value<__VA_ARGS__>(const __VA_ARGS__&);                     \
     template ::vilo::types::encoding::Result<std::string>                                      \
@@ -903,7 +930,7 @@ Result<nlohmann::ordered_json> describe_payload_v2(std::string_view kind, std::u
     template ::vilo::types::encoding::Result<__VA_ARGS__>                                      \
     vilo::types::encoding::from_json_value<__VA_ARGS__>(const ::nlohmann::ordered_json&);      \
     template ::vilo::types::encoding::Result<__VA_ARGS__>                                      \
-    vilo::types::encoding::from_json_text<__VA_ARGS__>(std::string_view);                      \
+        vilo::types::encoding::from_json_text<__VA_ARGS__>(std::string_view);                  \
     template ::vilo::types::encoding::Result<::nlohmann::ordered_json>                         \
-    vilo::types::encoding::describe_payload<__VA_ARGS__>(                                      \
-        std::string_view, std::uint16_t, ::vilo::types::encoding::ByteView);
+        vilo::types::encoding::describe_payload<__VA_ARGS__>(std::string_view, std::uint16_t,  \
+                                                             ::vilo::types::encoding::ByteView);

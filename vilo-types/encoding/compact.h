@@ -45,7 +45,7 @@ inline constexpr VarintLimit kVarintU64{10, 0x01, "u64"};
 inline constexpr VarintLimit kVarintU128{19, 0x03, "id"};
 
 class Writer {
-public:
+  public:
     void put_u8(std::uint8_t byte) { buf_.push_back(byte); }
 
     // Seven bits a byte, lowest first, for an unsigned value of any width.
@@ -84,13 +84,13 @@ public:
     const std::optional<EncodingError>& error() const { return error_; }
     std::vector<std::uint8_t>& buffer() { return buf_; }
 
-private:
+  private:
     std::vector<std::uint8_t> buf_;
     std::optional<EncodingError> error_;
 };
 
 class Reader {
-public:
+  public:
     explicit Reader(std::span<const std::uint8_t> data) : data_(data) {}
 
     std::size_t remaining() const { return data_.size() - pos_; }
@@ -124,9 +124,7 @@ public:
     }
 
     // Widths up to 64 bits.
-    Result<std::uint64_t> varint(const VarintLimit& limit) {
-        return leb128<std::uint64_t>(limit);
-    }
+    Result<std::uint64_t> varint(const VarintLimit& limit) { return leb128<std::uint64_t>(limit); }
 
     Result<Uint128> varint128() { return leb128<Uint128>(kVarintU128); }
 
@@ -150,13 +148,12 @@ public:
         return bytes;
     }
 
-private:
+  private:
     static std::unexpected<EncodingError> end_of_input() {
         return encoding_failure("unexpected end of input");
     }
     static std::unexpected<EncodingError> bad_varint(const VarintLimit& limit) {
-        return encoding_failure("bad varint: too long or too large for " +
-                                std::string(limit.name));
+        return encoding_failure("bad varint: too long or too large for " + std::string(limit.name));
     }
 
     std::span<const std::uint8_t> data_;

@@ -19,7 +19,9 @@ namespace vilo::types::encoding {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 template <class Int>
 std::string decimal(Int value) {
@@ -70,37 +72,43 @@ EncodingError JsonSource::invalid_type(std::string_view expected) {
     }
     std::string what;
     switch (*kind) {
-    case JsonKind::Null:
-        if (auto st = read_null(); !st) return st.error();
-        what = "null";
-        break;
-    case JsonKind::Bool: {
-        auto b = read_bool();
-        if (!b) return b.error();
-        what = *b ? "boolean `true`" : "boolean `false`";
-        break;
-    }
-    case JsonKind::Number: {
-        auto n = read_number();
-        if (!n) return n.error();
-        what = (n->kind == JsonNumber::Kind::Float ? "floating point `" : "integer `") +
-               n->literal + "`";
-        break;
-    }
-    case JsonKind::String: {
-        auto s = read_string();
-        if (!s) return s.error();
-        what = "string \"" + *s + "\"";
-        break;
-    }
-    case JsonKind::Array:
-        if (auto st = skip_value(); !st) return st.error();
-        what = "sequence";
-        break;
-    case JsonKind::Object:
-        if (auto st = skip_value(); !st) return st.error();
-        what = "map";
-        break;
+        case JsonKind::Null:
+            if (auto st = read_null(); !st)
+                return st.error();
+            what = "null";
+            break;
+        case JsonKind::Bool: {
+            auto b = read_bool();
+            if (!b)
+                return b.error();
+            what = *b ? "boolean `true`" : "boolean `false`";
+            break;
+        }
+        case JsonKind::Number: {
+            auto n = read_number();
+            if (!n)
+                return n.error();
+            what = (n->kind == JsonNumber::Kind::Float ? "floating point `" : "integer `") +
+                   n->literal + "`";
+            break;
+        }
+        case JsonKind::String: {
+            auto s = read_string();
+            if (!s)
+                return s.error();
+            what = "string \"" + *s + "\"";
+            break;
+        }
+        case JsonKind::Array:
+            if (auto st = skip_value(); !st)
+                return st.error();
+            what = "sequence";
+            break;
+        case JsonKind::Object:
+            if (auto st = skip_value(); !st)
+                return st.error();
+            what = "map";
+            break;
     }
     return error("invalid type: " + what + ", expected " + std::string(expected));
 }
@@ -140,22 +148,22 @@ Result<JsonKind> TextSource::peek() {
         return fail("EOF while parsing a value");
     }
     switch (text_[pos_]) {
-    case 'n':
-        return JsonKind::Null;
-    case 't':
-    case 'f':
-        return JsonKind::Bool;
-    case '"':
-        return JsonKind::String;
-    case '[':
-        return JsonKind::Array;
-    case '{':
-        return JsonKind::Object;
-    default:
-        if (text_[pos_] == '-' || is_digit(text_[pos_])) {
-            return JsonKind::Number;
-        }
-        return fail("expected value");
+        case 'n':
+            return JsonKind::Null;
+        case 't':
+        case 'f':
+            return JsonKind::Bool;
+        case '"':
+            return JsonKind::String;
+        case '[':
+            return JsonKind::Array;
+        case '{':
+            return JsonKind::Object;
+        default:
+            if (text_[pos_] == '-' || is_digit(text_[pos_])) {
+                return JsonKind::Number;
+            }
+            return fail("expected value");
     }
 }
 
@@ -227,16 +235,19 @@ Result<JsonNumber> TextSource::read_number() {
         if (pos_ >= text_.size() || !is_digit(text_[pos_])) {
             return fail(pos_ >= text_.size() ? "EOF while parsing a value" : "invalid number");
         }
-        while (pos_ < text_.size() && is_digit(text_[pos_])) ++pos_;
+        while (pos_ < text_.size() && is_digit(text_[pos_]))
+            ++pos_;
         is_float = true;
     }
     if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
         ++pos_;
-        if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) ++pos_;
+        if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-'))
+            ++pos_;
         if (pos_ >= text_.size() || !is_digit(text_[pos_])) {
             return fail(pos_ >= text_.size() ? "EOF while parsing a value" : "invalid number");
         }
-        while (pos_ < text_.size() && is_digit(text_[pos_])) ++pos_;
+        while (pos_ < text_.size() && is_digit(text_[pos_]))
+            ++pos_;
         is_float = true;
     }
     number.literal = std::string(text_.substr(start, pos_ - start));
@@ -260,10 +271,12 @@ Status TextSource::parse_string(std::string* out) {
         const std::size_t run_start = pos_;
         while (pos_ < text_.size()) {
             const unsigned char c = base[pos_];
-            if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+            if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80)
+                break;
             ++pos_;
         }
-        if (out != nullptr) out->append(text_.data() + run_start, pos_ - run_start);
+        if (out != nullptr)
+            out->append(text_.data() + run_start, pos_ - run_start);
         if (pos_ >= text_.size()) {
             return fail("EOF while parsing a string");
         }
@@ -280,7 +293,8 @@ Status TextSource::parse_string(std::string* out) {
             if (len == 0) {
                 return fail("invalid unicode code point");
             }
-            if (out != nullptr) out->append(text_.data() + pos_, len);
+            if (out != nullptr)
+                out->append(text_.data() + pos_, len);
             pos_ += len;
             continue;
         }
@@ -292,20 +306,38 @@ Status TextSource::parse_string(std::string* out) {
         const char e = text_[pos_++];
         char simple = 0;
         switch (e) {
-        case '"': simple = '"'; break;
-        case '\\': simple = '\\'; break;
-        case '/': simple = '/'; break;
-        case 'b': simple = '\b'; break;
-        case 'f': simple = '\f'; break;
-        case 'n': simple = '\n'; break;
-        case 'r': simple = '\r'; break;
-        case 't': simple = '\t'; break;
-        case 'u': break;
-        default:
-            return fail("invalid escape");
+            case '"':
+                simple = '"';
+                break;
+            case '\\':
+                simple = '\\';
+                break;
+            case '/':
+                simple = '/';
+                break;
+            case 'b':
+                simple = '\b';
+                break;
+            case 'f':
+                simple = '\f';
+                break;
+            case 'n':
+                simple = '\n';
+                break;
+            case 'r':
+                simple = '\r';
+                break;
+            case 't':
+                simple = '\t';
+                break;
+            case 'u':
+                break;
+            default:
+                return fail("invalid escape");
         }
         if (e != 'u') {
-            if (out != nullptr) *out += simple;
+            if (out != nullptr)
+                *out += simple;
             continue;
         }
         auto hex4 = [&]() -> Result<std::uint32_t> {
@@ -317,10 +349,14 @@ Status TextSource::parse_string(std::string* out) {
             for (int i = 0; i < 4; ++i) {
                 const char h = text_[pos_];
                 std::uint32_t d;
-                if (h >= '0' && h <= '9') d = static_cast<std::uint32_t>(h - '0');
-                else if (h >= 'a' && h <= 'f') d = static_cast<std::uint32_t>(h - 'a' + 10);
-                else if (h >= 'A' && h <= 'F') d = static_cast<std::uint32_t>(h - 'A' + 10);
-                else return fail("invalid escape");
+                if (h >= '0' && h <= '9')
+                    d = static_cast<std::uint32_t>(h - '0');
+                else if (h >= 'a' && h <= 'f')
+                    d = static_cast<std::uint32_t>(h - 'a' + 10);
+                else if (h >= 'A' && h <= 'F')
+                    d = static_cast<std::uint32_t>(h - 'A' + 10);
+                else
+                    return fail("invalid escape");
                 v = v * 16 + d;
                 ++pos_;
             }
@@ -342,7 +378,8 @@ Status TextSource::parse_string(std::string* out) {
             }
             cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
         }
-        if (out != nullptr) append_utf8(*out, cp);
+        if (out != nullptr)
+            append_utf8(*out, cp);
     }
 }
 
@@ -467,26 +504,39 @@ Status TextSource::skip_value() {
         auto kind = VILO_TRY(peek());
         Status st;
         switch (kind) {
-        case JsonKind::Object: st = begin_object(); break;
-        case JsonKind::Array: st = begin_array(); break;
-        case JsonKind::Null: st = read_null(); break;
-        case JsonKind::Bool: {
-            auto b = read_bool();
-            if (!b) st = std::unexpected(b.error());
-            break;
+            case JsonKind::Object:
+                st = begin_object();
+                break;
+            case JsonKind::Array:
+                st = begin_array();
+                break;
+            case JsonKind::Null:
+                st = read_null();
+                break;
+            case JsonKind::Bool: {
+                auto b = read_bool();
+                if (!b)
+                    st = std::unexpected(b.error());
+                break;
+            }
+            case JsonKind::Number: {
+                auto n = read_number();
+                if (!n)
+                    st = std::unexpected(n.error());
+                break;
+            }
+            case JsonKind::String:
+                st = parse_string(nullptr);
+                break;
         }
-        case JsonKind::Number: {
-            auto n = read_number();
-            if (!n) st = std::unexpected(n.error());
-            break;
-        }
-        case JsonKind::String: st = parse_string(nullptr); break;
-        }
-        if (!st) return st;
+        if (!st)
+            return st;
         for (;;) {
-            if (frames_.size() == base) return {};
+            if (frames_.size() == base)
+                return {};
             auto more = VILO_TRY(frames_.back().object ? next_key(scratch) : next_element());
-            if (more) break;
+            if (more)
+                break;
         }
     }
 }
@@ -507,25 +557,35 @@ EncodingError TreeSource::error(std::string message) const {
 
 Result<JsonKind> TreeSource::peek() {
     switch (current_->type()) {
-    case nlohmann::json::value_t::null: return JsonKind::Null;
-    case nlohmann::json::value_t::boolean: return JsonKind::Bool;
-    case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned:
-    case nlohmann::json::value_t::number_float: return JsonKind::Number;
-    case nlohmann::json::value_t::string: return JsonKind::String;
-    case nlohmann::json::value_t::array: return JsonKind::Array;
-    case nlohmann::json::value_t::object: return JsonKind::Object;
-    default: return std::unexpected(error("unsupported JSON value"));
+        case nlohmann::json::value_t::null:
+            return JsonKind::Null;
+        case nlohmann::json::value_t::boolean:
+            return JsonKind::Bool;
+        case nlohmann::json::value_t::number_integer:
+        case nlohmann::json::value_t::number_unsigned:
+        case nlohmann::json::value_t::number_float:
+            return JsonKind::Number;
+        case nlohmann::json::value_t::string:
+            return JsonKind::String;
+        case nlohmann::json::value_t::array:
+            return JsonKind::Array;
+        case nlohmann::json::value_t::object:
+            return JsonKind::Object;
+        default:
+            return std::unexpected(error("unsupported JSON value"));
     }
 }
 
 Status TreeSource::expect(JsonKind kind, std::string_view expected) {
     auto actual = VILO_TRY(peek());
-    if (actual != kind) return std::unexpected(invalid_type(expected));
+    if (actual != kind)
+        return std::unexpected(invalid_type(expected));
     return {};
 }
 
-Status TreeSource::read_null() { return expect(JsonKind::Null, "null"); }
+Status TreeSource::read_null() {
+    return expect(JsonKind::Null, "null");
+}
 
 Result<bool> TreeSource::read_bool() {
     VILO_TRY(expect(JsonKind::Bool, "a boolean"));
@@ -594,7 +654,9 @@ Result<bool> TreeSource::next_element() {
     return true;
 }
 
-Status TreeSource::skip_value() { return {}; }
+Status TreeSource::skip_value() {
+    return {};
+}
 
 // ---- TextSink ----------------------------------------------------------------------------
 
@@ -616,39 +678,83 @@ void TextSink::quoted(std::string_view text) {
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
-        case '"': out_ += "\\\""; break;
-        case '\\': out_ += "\\\\"; break;
-        case '\b': out_ += "\\b"; break;
-        case '\f': out_ += "\\f"; break;
-        case '\n': out_ += "\\n"; break;
-        case '\r': out_ += "\\r"; break;
-        case '\t': out_ += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                out_ += "\\u00";
-                out_ += kHex[c >> 4];
-                out_ += kHex[c & 0xF];
-            } else {
-                out_ += ch;
-            }
+            case '"':
+                out_ += "\\\"";
+                break;
+            case '\\':
+                out_ += "\\\\";
+                break;
+            case '\b':
+                out_ += "\\b";
+                break;
+            case '\f':
+                out_ += "\\f";
+                break;
+            case '\n':
+                out_ += "\\n";
+                break;
+            case '\r':
+                out_ += "\\r";
+                break;
+            case '\t':
+                out_ += "\\t";
+                break;
+            default:
+                if (c < 0x20) {
+                    out_ += "\\u00";
+                    out_ += kHex[c >> 4];
+                    out_ += kHex[c & 0xF];
+                } else {
+                    out_ += ch;
+                }
         }
     }
     out_ += '"';
 }
 
-void TextSink::null_value() { separate(); out_ += "null"; }
-void TextSink::bool_value(bool value) { separate(); out_ += value ? "true" : "false"; }
-void TextSink::u64_value(std::uint64_t value) { separate(); out_ += decimal(value); }
-void TextSink::i64_value(std::int64_t value) { separate(); out_ += decimal(value); }
-void TextSink::string_value(std::string_view value) { separate(); quoted(value); }
-void TextSink::begin_object() { separate(); out_ += '{'; }
-void TextSink::key(std::string_view name) { separate(); quoted(name); out_ += ':'; }
-void TextSink::end_object() { out_ += '}'; }
-void TextSink::begin_array() { separate(); out_ += '['; }
-void TextSink::end_array() { out_ += ']'; }
+void TextSink::null_value() {
+    separate();
+    out_ += "null";
+}
+void TextSink::bool_value(bool value) {
+    separate();
+    out_ += value ? "true" : "false";
+}
+void TextSink::u64_value(std::uint64_t value) {
+    separate();
+    out_ += decimal(value);
+}
+void TextSink::i64_value(std::int64_t value) {
+    separate();
+    out_ += decimal(value);
+}
+void TextSink::string_value(std::string_view value) {
+    separate();
+    quoted(value);
+}
+void TextSink::begin_object() {
+    separate();
+    out_ += '{';
+}
+void TextSink::key(std::string_view name) {
+    separate();
+    quoted(name);
+    out_ += ':';
+}
+void TextSink::end_object() {
+    out_ += '}';
+}
+void TextSink::begin_array() {
+    separate();
+    out_ += '[';
+}
+void TextSink::end_array() {
+    out_ += ']';
+}
 
 Result<std::string> TextSink::finish() && {
-    if (error_) return std::unexpected(std::move(*error_));
+    if (error_)
+        return std::unexpected(std::move(*error_));
     return std::move(out_);
 }
 
@@ -669,10 +775,18 @@ nlohmann::ordered_json* TreeSink::put(nlohmann::ordered_json value) {
     return &slot;
 }
 
-void TreeSink::null_value() { put(nullptr); }
-void TreeSink::bool_value(bool value) { put(value); }
-void TreeSink::u64_value(std::uint64_t value) { put(value); }
-void TreeSink::i64_value(std::int64_t value) { put(value); }
+void TreeSink::null_value() {
+    put(nullptr);
+}
+void TreeSink::bool_value(bool value) {
+    put(value);
+}
+void TreeSink::u64_value(std::uint64_t value) {
+    put(value);
+}
+void TreeSink::i64_value(std::int64_t value) {
+    put(value);
+}
 
 void TreeSink::string_value(std::string_view value) {
     if (!is_valid_utf8(value)) {
@@ -681,14 +795,25 @@ void TreeSink::string_value(std::string_view value) {
     put(std::string(value));
 }
 
-void TreeSink::begin_object() { open_.push_back(put(nlohmann::ordered_json::object())); }
-void TreeSink::key(std::string_view name) { pending_key_.assign(name); }
-void TreeSink::end_object() { open_.pop_back(); }
-void TreeSink::begin_array() { open_.push_back(put(nlohmann::ordered_json::array())); }
-void TreeSink::end_array() { open_.pop_back(); }
+void TreeSink::begin_object() {
+    open_.push_back(put(nlohmann::ordered_json::object()));
+}
+void TreeSink::key(std::string_view name) {
+    pending_key_.assign(name);
+}
+void TreeSink::end_object() {
+    open_.pop_back();
+}
+void TreeSink::begin_array() {
+    open_.push_back(put(nlohmann::ordered_json::array()));
+}
+void TreeSink::end_array() {
+    open_.pop_back();
+}
 
 Result<nlohmann::ordered_json> TreeSink::finish() && {
-    if (error_) return std::unexpected(std::move(*error_));
+    if (error_)
+        return std::unexpected(std::move(*error_));
     return std::move(root_);
 }
 
@@ -712,7 +837,8 @@ std::optional<double> double_from_literal(std::string_view literal) {
     // Out of range: an underflow when the value's decimal order is negative.
     std::size_t i = 0;
     const bool negative = i < literal.size() && literal[i] == '-';
-    if (negative) ++i;
+    if (negative)
+        ++i;
     long long order = 0;
     bool found = false;
     for (; i < literal.size() && is_digit(literal[i]); ++i) {
@@ -720,7 +846,8 @@ std::optional<double> double_from_literal(std::string_view literal) {
             found = true;
             order = 0;
         }
-        if (found) ++order;
+        if (found)
+            ++order;
     }
     if (i < literal.size() && literal[i] == '.') {
         ++i;
@@ -745,9 +872,11 @@ std::optional<double> double_from_literal(std::string_view literal) {
             ++i;
         }
         for (; i < literal.size() && is_digit(literal[i]); ++i) {
-            if (exponent < 1'000'000'000) exponent = exponent * 10 + (literal[i] - '0');
+            if (exponent < 1'000'000'000)
+                exponent = exponent * 10 + (literal[i] - '0');
         }
-        if (exp_negative) exponent = -exponent;
+        if (exp_negative)
+            exponent = -exponent;
     }
     if (found && order + exponent <= 0) {
         return negative ? -0.0 : 0.0;
@@ -758,63 +887,68 @@ std::optional<double> double_from_literal(std::string_view literal) {
 Result<nlohmann::ordered_json> parse_tree_value(TextSource& src) {
     auto kind = VILO_TRY(src.peek());
     switch (kind) {
-    case JsonKind::Null: {
-        VILO_TRY(src.read_null());
-        return nlohmann::ordered_json(nullptr);
-    }
-    case JsonKind::Bool: {
-        auto b = VILO_TRY(src.read_bool());
-        return nlohmann::ordered_json(b);
-    }
-    case JsonKind::String: {
-        auto s = VILO_TRY(src.read_string());
-        return nlohmann::ordered_json(std::move(s));
-    }
-    case JsonKind::Number: {
-        auto n = VILO_TRY(src.read_number());
-        if (n.kind == JsonNumber::Kind::Unsigned && !n.out_of_range) {
-            return nlohmann::ordered_json(n.magnitude);
+        case JsonKind::Null: {
+            VILO_TRY(src.read_null());
+            return nlohmann::ordered_json(nullptr);
         }
-        if (n.kind == JsonNumber::Kind::Negative && !n.out_of_range &&
-            n.magnitude <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + 1) {
-            return nlohmann::ordered_json(static_cast<std::int64_t>(0 - n.magnitude));
+        case JsonKind::Bool: {
+            auto b = VILO_TRY(src.read_bool());
+            return nlohmann::ordered_json(b);
         }
-        // A fraction, an exponent or an integer beyond 64 bits: kept as a floating-point
-        // number, as a general JSON tree does.
-        auto d = double_from_literal(n.literal);
-        if (!d) {
-            return std::unexpected(src.error("number out of range"));
+        case JsonKind::String: {
+            auto s = VILO_TRY(src.read_string());
+            return nlohmann::ordered_json(std::move(s));
         }
-        return nlohmann::ordered_json(*d);
-    }
-    case JsonKind::Array: {
-        VILO_TRY(src.begin_array());
-        nlohmann::ordered_json array = nlohmann::ordered_json::array();
-        for (;;) {
-            auto more = VILO_TRY(src.next_element());
-            if (!more) break;
-            auto element = parse_tree_value(src);
-            if (!element) return element;
-            array.push_back(std::move(*element));
-        }
-        return array;
-    }
-    case JsonKind::Object: {
-        VILO_TRY(src.begin_object());
-        nlohmann::ordered_json object = nlohmann::ordered_json::object();
-        std::string key;
-        for (;;) {
-            auto more = VILO_TRY(src.next_key(key));
-            if (!more) break;
-            if (object.contains(key)) {
-                return std::unexpected(src.error("duplicate key `" + key + "`"));
+        case JsonKind::Number: {
+            auto n = VILO_TRY(src.read_number());
+            if (n.kind == JsonNumber::Kind::Unsigned && !n.out_of_range) {
+                return nlohmann::ordered_json(n.magnitude);
             }
-            auto member = parse_tree_value(src);
-            if (!member) return member;
-            object.emplace(key, std::move(*member));
+            if (n.kind == JsonNumber::Kind::Negative && !n.out_of_range &&
+                n.magnitude <=
+                    static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + 1) {
+                return nlohmann::ordered_json(static_cast<std::int64_t>(0 - n.magnitude));
+            }
+            // A fraction, an exponent or an integer beyond 64 bits: kept as a floating-point
+            // number, as a general JSON tree does.
+            auto d = double_from_literal(n.literal);
+            if (!d) {
+                return std::unexpected(src.error("number out of range"));
+            }
+            return nlohmann::ordered_json(*d);
         }
-        return object;
-    }
+        case JsonKind::Array: {
+            VILO_TRY(src.begin_array());
+            nlohmann::ordered_json array = nlohmann::ordered_json::array();
+            for (;;) {
+                auto more = VILO_TRY(src.next_element());
+                if (!more)
+                    break;
+                auto element = parse_tree_value(src);
+                if (!element)
+                    return element;
+                array.push_back(std::move(*element));
+            }
+            return array;
+        }
+        case JsonKind::Object: {
+            VILO_TRY(src.begin_object());
+            nlohmann::ordered_json object = nlohmann::ordered_json::object();
+            std::string key;
+            for (;;) {
+                auto more = VILO_TRY(src.next_key(key));
+                if (!more)
+                    break;
+                if (object.contains(key)) {
+                    return std::unexpected(src.error("duplicate key `" + key + "`"));
+                }
+                auto member = parse_tree_value(src);
+                if (!member)
+                    return member;
+                object.emplace(key, std::move(*member));
+            }
+            return object;
+        }
     }
     return std::unexpected(src.error("expected value"));
 }
@@ -824,7 +958,8 @@ Result<nlohmann::ordered_json> parse_tree_value(TextSource& src) {
 Result<nlohmann::ordered_json> parse_json_value(std::string_view text) {
     TextSource src(text);
     auto tree = parse_tree_value(src);
-    if (!tree) return tree;
+    if (!tree)
+        return tree;
     VILO_TRY(src.finish());
     return tree;
 }

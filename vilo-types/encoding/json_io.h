@@ -23,11 +23,12 @@ namespace vilo::types::encoding {
 inline constexpr std::size_t kMaxJsonDepth = 128;
 
 class JsonSink {
-public:
+  public:
     virtual ~JsonSink() = default;
     // Records the first failure (a value that cannot be written); finish() reports it.
     void fail(std::string message) {
-        if (!error_) error_ = EncodingError{std::move(message)};
+        if (!error_)
+            error_ = EncodingError{std::move(message)};
     }
     virtual void null_value() = 0;
     virtual void bool_value(bool value) = 0;
@@ -40,13 +41,13 @@ public:
     virtual void begin_array() = 0;
     virtual void end_array() = 0;
 
-protected:
+  protected:
     std::optional<EncodingError> error_;
 };
 
 // Compact text: no spaces, no line breaks; the same escapes as the tree's own writer.
 class TextSink final : public JsonSink {
-public:
+  public:
     void null_value() override;
     void bool_value(bool value) override;
     void u64_value(std::uint64_t value) override;
@@ -60,7 +61,7 @@ public:
 
     Result<std::string> finish() &&;
 
-private:
+  private:
     void separate();
     void quoted(std::string_view text);
 
@@ -68,7 +69,7 @@ private:
 };
 
 class TreeSink final : public JsonSink {
-public:
+  public:
     void null_value() override;
     void bool_value(bool value) override;
     void u64_value(std::uint64_t value) override;
@@ -82,7 +83,7 @@ public:
 
     Result<nlohmann::ordered_json> finish() &&;
 
-private:
+  private:
     nlohmann::ordered_json* put(nlohmann::ordered_json value);
 
     nlohmann::ordered_json root_;
@@ -103,7 +104,7 @@ struct JsonNumber {
 // A pull reader. Each value is read by one call (read_* or skip_value, or begin_* followed by
 // next_* until it answers false); peek tells what comes next.
 class JsonSource {
-public:
+  public:
     virtual ~JsonSource() = default;
     virtual Result<JsonKind> peek() = 0;
     virtual Status read_null() = 0;
@@ -125,7 +126,7 @@ public:
 };
 
 class TextSource final : public JsonSource {
-public:
+  public:
     explicit TextSource(std::string_view text) : text_(text) {}
 
     Result<JsonKind> peek() override;
@@ -143,7 +144,7 @@ public:
     // Only white space may follow the value.
     Status finish();
 
-private:
+  private:
     struct Frame {
         bool object;
         bool first;
@@ -161,7 +162,7 @@ private:
 };
 
 class TreeSource final : public JsonSource {
-public:
+  public:
     explicit TreeSource(const nlohmann::ordered_json& root) : current_(&root) {}
 
     Result<JsonKind> peek() override;
@@ -176,7 +177,7 @@ public:
     Status skip_value() override;
     EncodingError error(std::string message) const override;
 
-private:
+  private:
     struct Frame {
         const nlohmann::ordered_json* node;
         nlohmann::ordered_json::const_iterator next;

@@ -82,7 +82,9 @@ concept ValueVariant = requires {
 };
 
 template <class T>
-concept NamedEnum = std::is_enum_v<T> && requires(T e) { vilo_enum_names(e); };
+concept NamedEnum = std::is_enum_v<T> && requires(T e) {
+    vilo_enum_names(e);
+};
 
 // The name an enum alternative is written under in JSON.
 template <class T>
@@ -197,7 +199,8 @@ constexpr std::size_t field_index(std::string_view name) {
         std::size_t found = sizeof...(I);
         ((std::get<I>(fields).name == name ? (found = I) : found), ...);
         return found;
-    }(std::make_index_sequence<std::tuple_size_v<decltype(fields)>>{});
+    }
+    (std::make_index_sequence<std::tuple_size_v<decltype(fields)>>{});
 }
 
 template <std::size_t I, class T, class Old>
@@ -227,7 +230,8 @@ T upgrade_by_name(Old&& old) {
     T out{};
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         (upgrade_detail::upgrade_field<I>(out, old), ...);
-    }(std::make_index_sequence<old_count>{});
+    }
+    (std::make_index_sequence<old_count>{});
     return out;
 }
 
@@ -275,34 +279,40 @@ To upgrade_detail::upgrade_value(From&& from) {
 #define VILO_DETAIL_FOR_EACH_AGAIN() VILO_DETAIL_FOR_EACH_HELPER
 
 #define VILO_DETAIL_FIELD(f) ::vilo::types::encoding::field(#f, &vilo_self::f)
-#define VILO_DETAIL_NAME_OF(x) std::string_view{#x}
-#define VILO_DETAIL_TEXT(x) std::string_view{x}
+#define VILO_DETAIL_NAME_OF(x) \
+    std::string_view {         \
+#x                     \
+    }
+#define VILO_DETAIL_TEXT(x) \
+    std::string_view {      \
+        x                   \
+    }
 
 // Inside a struct: its fields, in declaration order (the order of every encoded form).
-#define VILO_RECORD(Type, ...)                                                            \
-    using vilo_self = Type;                                                               \
-    static constexpr std::string_view vilo_record_name = #Type;                          \
-    static constexpr auto vilo_fields() {                                                 \
+#define VILO_RECORD(Type, ...)                                                                 \
+    using vilo_self = Type;                                                                    \
+    static constexpr std::string_view vilo_record_name = #Type;                                \
+    static constexpr auto vilo_fields() {                                                      \
         return std::tuple{VILO_DETAIL_FOR_EACH(VILO_DETAIL_FIELD __VA_OPT__(, ) __VA_ARGS__)}; \
-    }                                                                                     \
+    }                                                                                          \
     friend bool operator==(const Type&, const Type&) = default;
 
 // As VILO_RECORD, for a record that is one alternative (a variant with named fields) of the
 // std::variant `Enum`; reading messages then name it "struct variant Enum::Type".
-#define VILO_VARIANT_RECORD(Enum, Type, ...)                       \
-    VILO_RECORD(Type __VA_OPT__(, ) __VA_ARGS__)                   \
+#define VILO_VARIANT_RECORD(Enum, Type, ...)     \
+    VILO_RECORD(Type __VA_OPT__(, ) __VA_ARGS__) \
     static constexpr std::string_view vilo_enum_name = #Enum;
 
 // As VILO_RECORD, for a record whose every field defaults when its JSON leaves it out.
-#define VILO_RECORD_DEFAULTS(Type, ...)            \
-    VILO_RECORD(Type __VA_OPT__(, ) __VA_ARGS__)   \
+#define VILO_RECORD_DEFAULTS(Type, ...)          \
+    VILO_RECORD(Type __VA_OPT__(, ) __VA_ARGS__) \
     static constexpr bool vilo_all_default = true;
 
 // Inside a struct that is one alternative of a std::variant and carries one value (written in
 // JSON as {"Type": value}).
-#define VILO_VALUE_VARIANT(Type, member)                           \
-    static constexpr std::string_view vilo_record_name = #Type;    \
-    static constexpr auto vilo_value_member = &Type::member;       \
+#define VILO_VALUE_VARIANT(Type, member)                        \
+    static constexpr std::string_view vilo_record_name = #Type; \
+    static constexpr auto vilo_value_member = &Type::member;    \
     friend bool operator==(const Type&, const Type&) = default;
 
 // Inside a variant alternative: the JSON name when it is not the type's name.
@@ -310,14 +320,14 @@ To upgrade_detail::upgrade_value(From&& from) {
 
 // At namespace scope: the JSON names of an enum's variants, in index order (the enumerators
 // must be 0, 1, 2, ... in that order).
-#define VILO_ENUM_NAMES(Type, ...)                                                \
-    [[maybe_unused]] constexpr auto vilo_enum_names(Type) {                        \
-        return std::array{VILO_DETAIL_FOR_EACH(VILO_DETAIL_TEXT, __VA_ARGS__)};   \
+#define VILO_ENUM_NAMES(Type, ...)                                              \
+    [[maybe_unused]] constexpr auto vilo_enum_names(Type) {                     \
+        return std::array{VILO_DETAIL_FOR_EACH(VILO_DETAIL_TEXT, __VA_ARGS__)}; \
     }
 
 // At namespace scope: an enum class whose JSON names are its enumerators' names.
-#define VILO_ENUM(Type, ...)                                                          \
-    enum class Type : std::uint32_t { __VA_ARGS__ };                                  \
-    [[maybe_unused]] constexpr auto vilo_enum_names(Type) {                            \
-        return std::array{VILO_DETAIL_FOR_EACH(VILO_DETAIL_NAME_OF, __VA_ARGS__)};    \
+#define VILO_ENUM(Type, ...)                                                       \
+    enum class Type : std::uint32_t { __VA_ARGS__ };                               \
+    [[maybe_unused]] constexpr auto vilo_enum_names(Type) {                        \
+        return std::array{VILO_DETAIL_FOR_EACH(VILO_DETAIL_NAME_OF, __VA_ARGS__)}; \
     }

@@ -70,8 +70,8 @@ TEST(EncodingCompact, ValuesEncodeToTheirBytes) {
                   hex("01 01 05")),
         make_case("variant index 2 without data", Color::Blue, hex("02")),
         make_case("variant with data", Choice(Amount{Money(-5000)}), hex("01 8F 4E")),
-        make_case("variant with named fields",
-                  Choice(Named{Id(Uint128{5}), std::string("x")}), hex("03 05 01 01 78")),
+        make_case("variant with named fields", Choice(Named{Id(Uint128{5}), std::string("x")}),
+                  hex("03 05 01 01 78")),
         make_case("byte string", Bytes{1, 2, 3}, hex("03 01 02 03")),
         make_case("empty byte string", Bytes{}, hex("00")),
         make_case("fixed bytes", std::array<std::uint8_t, 3>{9, 8, 7}, hex("09 08 07")),
@@ -101,7 +101,8 @@ TEST(EncodingCompact, ValuesEncodeToTheirBytes) {
 TEST(EncodingCompact, IdLengthFollowsItsValue) {
     // Every id made between November 2004 and September 2039 takes 18 bytes.
     for (std::uint64_t ms : {std::uint64_t{1'100'000'000'000}, std::uint64_t{2'199'000'000'000}}) {
-        const Id id = id_from_parts(ms, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+        const Id id =
+            id_from_parts(ms, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
         EXPECT_EQ(encode_payload(id)->size(), 18u) << ms;
     }
     EXPECT_EQ(encode_payload(Hlc{1'700'000'000'000, 3, device_of(1)})->size(), 39u);
@@ -113,7 +114,8 @@ template <class T>
 Decoder decoder() {
     return [](const Bytes& bytes) -> Status {
         auto value = decode_payload<T>(bytes);
-        if (!value) return std::unexpected(value.error());
+        if (!value)
+            return std::unexpected(value.error());
         return {};
     };
 }
@@ -139,8 +141,8 @@ TEST(EncodingCompact, StrictReaderRefusesBadInput) {
         {"u64 tenth byte 1", decoder<std::uint64_t>(), hex("FF FF FF FF FF FF FF FF FF 01"), ""},
         {"u64 tenth byte 2", decoder<std::uint64_t>(), hex("FF FF FF FF FF FF FF FF FF 02"),
          bad_u64},
-        {"u64 eleventh byte", decoder<std::uint64_t>(),
-         hex("80 80 80 80 80 80 80 80 80 80 00"), bad_u64},
+        {"u64 eleventh byte", decoder<std::uint64_t>(), hex("80 80 80 80 80 80 80 80 80 80 00"),
+         bad_u64},
         {"i64 tenth byte 2", decoder<std::int64_t>(), hex("FF FF FF FF FF FF FF FF FF 02"),
          bad_u64},
         {"money tenth byte 2", decoder<Money>(), hex("80 80 80 80 80 80 80 80 80 02"), bad_u64},
@@ -220,8 +222,7 @@ TEST(EncodingCompact, EncoderRefusesWhatNoReaderCouldRead) {
     const Case cases[] = {
         {"invalid UTF-8 text", encode_payload(Inner{"\xFF", 1}), "text is not valid UTF-8"},
         {"invalid UTF-8 inside a list",
-         encode_payload(std::vector<Inner>{{"ok", 1}, {"bad\xC3", 2}}),
-         "text is not valid UTF-8"},
+         encode_payload(std::vector<Inner>{{"ok", 1}, {"bad\xC3", 2}}), "text is not valid UTF-8"},
         {"enum value outside its names", encode_payload(static_cast<Color>(7)),
          "variant index 7 out of range (3 variants)"},
     };
@@ -234,7 +235,12 @@ TEST(EncodingCompact, EncoderRefusesWhatNoReaderCouldRead) {
 
 TEST(EncodingCompact, ZigzagMapsSmallMagnitudesToSmallCodes) {
     const std::pair<std::int64_t, std::uint64_t> cases[] = {
-        {0, 0}, {-1, 1}, {1, 2}, {-2, 3}, {2, 4}, {-5000, 9999},
+        {0, 0},
+        {-1, 1},
+        {1, 2},
+        {-2, 3},
+        {2, 4},
+        {-5000, 9999},
         {std::numeric_limits<std::int64_t>::max(), 0xFFFFFFFFFFFFFFFEu},
         {std::numeric_limits<std::int64_t>::min(), 0xFFFFFFFFFFFFFFFFu},
     };

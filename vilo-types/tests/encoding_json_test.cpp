@@ -77,7 +77,8 @@ template <class T>
 TextReader reader() {
     return [](std::string_view text) -> Result<std::string> {
         auto value = from_json_text<T>(text);
-        if (!value) return std::unexpected(value.error());
+        if (!value)
+            return std::unexpected(value.error());
         return to_json_text(*value);
     };
 }
@@ -107,15 +108,14 @@ void run(const std::vector<ReadCase>& cases) {
 TEST(EncodingJson, ReadsRecordsStrictly) {
     const auto inner = reader<Inner>();
     const std::string a1 = R"({"name":"a","rows":1})";
-    std::string deep_ok = R"({"name":"a","rows":1,"x":)" + std::string(127, '[') +
-                          std::string(127, ']') + "}";
-    std::string deep_bad = R"({"name":"a","rows":1,"x":)" + std::string(128, '[') +
-                           std::string(128, ']') + "}";
+    std::string deep_ok =
+        R"({"name":"a","rows":1,"x":)" + std::string(127, '[') + std::string(127, ']') + "}";
+    std::string deep_bad =
+        R"({"name":"a","rows":1,"x":)" + std::string(128, '[') + std::string(128, ']') + "}";
     run({
         {"object", inner, a1, a1, true},
         {"any member order", inner, R"({"rows":1,"name":"a"})", a1, true},
-        {"unknown members ignored", inner, R"({"name":"a","x":[1,{"y":null}],"rows":1})", a1,
-         true},
+        {"unknown members ignored", inner, R"({"name":"a","x":[1,{"y":null}],"rows":1})", a1, true},
         {"white space around", inner, " \n\t{ \"name\" : \"a\" , \"rows\" : 1 }\r\n ", a1, true},
         {"array form", inner, R"(["a",1])", a1, true},
         {"128 levels deep", inner, deep_ok, a1, true},
@@ -136,8 +136,7 @@ TEST(EncodingJson, ReadsRecordsStrictly) {
         {"too large", inner, R"({"name":"a","rows":4294967296})",
          "invalid value: integer `4294967296`, expected u32 at line 1 column 29", false},
         {"beyond 64 bits", inner, R"({"name":"a","rows":18446744073709551616})",
-         "invalid value: integer `18446744073709551616`, expected u32 at line 1 column 39",
-         false},
+         "invalid value: integer `18446744073709551616`, expected u32 at line 1 column 39", false},
         {"fraction", inner, R"({"name":"a","rows":1.0})",
          "invalid type: floating point `1.0`, expected u32 at line 1 column 22", false},
         {"exponent", inner, R"({"name":"a","rows":1e3})",
@@ -151,13 +150,12 @@ TEST(EncodingJson, ReadsRecordsStrictly) {
         {"text after the value", inner, a1 + " x", "trailing characters at line 1 column 22",
          false},
         {"second value", inner, a1 + "{}", "trailing characters at line 1 column 21", false},
-        {"trailing comma", inner, R"({"name":"a","rows":1,})",
-         "trailing comma at line 1 column 21", false},
+        {"trailing comma", inner, R"({"name":"a","rows":1,})", "trailing comma at line 1 column 21",
+         false},
         {"empty", inner, "", "EOF while parsing a value at line 1 column 0", false},
         {"cut short", inner, R"({"name":"a","ro)", "EOF while parsing a string at line 1 column 15",
          false},
-        {"single quotes", inner, "{'name':'a'}", "key must be a string at line 1 column 1",
-         false},
+        {"single quotes", inner, "{'name':'a'}", "key must be a string at line 1 column 1", false},
         {"position on a later line", inner, "{\n  \"name\": \"a\",\n  \"rows\": true\n}",
          "invalid type: boolean `true`, expected u32 at line 3 column 14", false},
         {"escapes", inner, R"({"name":"\"\\\/\b\f\n\r\t\u0000\u00e9\ud83d\ude00","rows":1})",
@@ -180,7 +178,8 @@ TEST(EncodingJson, ReadsRecordsStrictly) {
 
 TEST(EncodingJson, ReadsFieldsOfEveryKind) {
     const std::string zero_id = "00000000000000000000000000";
-    const std::string spent_ok = R"({"id":"00000000000000000000000000","amount":1250,"note":"x","paid":true})";
+    const std::string spent_ok =
+        R"({"id":"00000000000000000000000000","amount":1250,"note":"x","paid":true})";
     run({
         {"money is the scaled integer", reader<Spent>(), spent_ok, spent_ok, true},
         {"money as decimal text", reader<Spent>(),
@@ -343,7 +342,8 @@ TEST(EncodingJson, ParsesTreesUnderTheSameRules) {
         EXPECT_EQ(ours->dump(), nlohmann::ordered_json::parse(doc).dump());
     }
     EXPECT_EQ(parse_json_value(R"(  0  )"), nlohmann::ordered_json(0u));
-    EXPECT_EQ(parse_json_value("[18446744073709551616]")->at(0).get<double>(), 18446744073709551616.0);
+    EXPECT_EQ(parse_json_value("[18446744073709551616]")->at(0).get<double>(),
+              18446744073709551616.0);
     // Too small for a double reads as zero, as the C library's reader does.
     EXPECT_EQ(parse_json_value("[1e-400,-0.0000e-999,1e-310]")->dump(),
               nlohmann::ordered_json::parse("[1e-400,-0.0000e-999,1e-310]").dump());

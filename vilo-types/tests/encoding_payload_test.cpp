@@ -9,7 +9,9 @@
 namespace vilo::types::encoding::testing {
 namespace {
 
-Note upgrade(NoteV1 old) { return Note{old.id, std::move(old.text), Color::Blue}; }
+Note upgrade(NoteV1 old) {
+    return Note{old.id, std::move(old.text), Color::Blue};
+}
 
 Bytes with(Bytes bytes, std::initializer_list<std::uint8_t> extra) {
     bytes.insert(bytes.end(), extra);
@@ -47,10 +49,9 @@ TEST(EncodingPayload, VersionOneKinds) {
     const Bytes bytes = *encode_payload(Inner{"a", 2});
     const Case cases[] = {
         {"current version", 1, bytes, R"({"name":"a","rows":2})", true},
-        {"a later version reads the current layout", 7, bytes, R"({"name":"a","rows":2})",
+        {"a later version reads the current layout", 7, bytes, R"({"name":"a","rows":2})", true},
+        {"bytes after the record are ignored", 1, with(bytes, {9, 9}), R"({"name":"a","rows":2})",
          true},
-        {"bytes after the record are ignored", 1, with(bytes, {9, 9}),
-         R"({"name":"a","rows":2})", true},
         {"version 0 has no reader", 0, bytes, "test.kind: no reader for v0", false},
         {"a decoding failure names the kind", 1, Bytes{0x05, 0x61},
          "test.kind: length 5 exceeds the 1 remaining bytes", false},
@@ -72,12 +73,11 @@ TEST(EncodingPayload, VersionTwoKindsReadTheirEarlierLayout) {
          R"({"id":"00000000000000000000000003","text":"hi","color":"Green"})", true},
         {"version 1 with a byte to spare in both layouts", 1, with(current, {0}),
          "kind.v2: a v1 payload that doesn't read", false},
-        {"version 1 cut short", 1, Bytes{0x03, 0x02},
-         "kind.v2: a v1 payload that doesn't read", false},
+        {"version 1 cut short", 1, Bytes{0x03, 0x02}, "kind.v2: a v1 payload that doesn't read",
+         false},
         {"version 2 reads the current layout", 2, with(current, {0}),
          R"({"id":"00000000000000000000000003","text":"hi","color":"Green"})", true},
-        {"version 2 refuses the old layout", 2, old,
-         "kind.v2: unexpected end of input", false},
+        {"version 2 refuses the old layout", 2, old, "kind.v2: unexpected end of input", false},
         {"version 0", 0, current, "kind.v2: no reader for v0", false},
     };
     expect_readings(

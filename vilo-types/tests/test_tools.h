@@ -25,7 +25,7 @@
 namespace vilo::test_tools {
 
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "vilo-test-XXXXXX").string();
@@ -44,7 +44,7 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -65,7 +65,8 @@ inline std::vector<std::uint8_t> hex(std::string_view text) {
     unsigned value = 0;
     int digits = 0;
     for (char c : text) {
-        if (c == ' ') continue;
+        if (c == ' ')
+            continue;
         value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
         if (++digits == 2) {
             out.push_back(static_cast<std::uint8_t>(value));
@@ -78,13 +79,15 @@ inline std::vector<std::uint8_t> hex(std::string_view text) {
 
 inline std::vector<std::uint8_t> concat(std::initializer_list<std::vector<std::uint8_t>> parts) {
     std::vector<std::uint8_t> out;
-    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    for (const auto& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
     return out;
 }
 
 inline std::string repeat(std::string_view part, int times) {
     std::string out;
-    for (int i = 0; i < times; ++i) out += part;
+    for (int i = 0; i < times; ++i)
+        out += part;
     return out;
 }
 
@@ -100,7 +103,8 @@ inline types::DeviceId device_of(std::uint8_t fill) {
 // the comparison instead of reading an error that is not there.
 template <class Result>
 std::string error_of(const Result& result) {
-    if (result.has_value()) return "<accepted>";
+    if (result.has_value())
+        return "<accepted>";
     const auto& error = result.error();
     if constexpr (requires { error.message(); }) {
         return std::string(error.message());
