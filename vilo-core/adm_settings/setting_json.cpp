@@ -16,6 +16,8 @@ template std::expected<std::optional<std::string>, engine::CoreError>
 read_setting_json<std::string>(store::Connection&, std::string_view);
 template std::expected<std::optional<bool>, engine::CoreError> read_setting_json<bool>(
     store::Connection&, std::string_view);
+template std::expected<std::optional<std::int64_t>, engine::CoreError>
+read_setting_json<std::int64_t>(store::Connection&, std::string_view);
 template std::expected<std::optional<std::uint16_t>, engine::CoreError>
 read_setting_json<std::uint16_t>(store::Connection&, std::string_view);
 template std::expected<std::optional<std::uint32_t>, engine::CoreError>

@@ -16,7 +16,7 @@
 
 namespace vilo::core::adm_settings {
 
-// T is one of std::string, bool, std::uint16_t, std::uint32_t, std::uint64_t.
+// T is one of std::string, bool, std::int64_t, std::uint16_t, std::uint32_t, std::uint64_t.
 template <class T>
 std::expected<std::optional<T>, engine::CoreError> read_setting_json(store::Connection& connection,
                                                                      std::string_view key);
@@ -25,6 +25,8 @@ extern template std::expected<std::optional<std::string>, engine::CoreError>
 read_setting_json<std::string>(store::Connection&, std::string_view);
 extern template std::expected<std::optional<bool>, engine::CoreError> read_setting_json<bool>(
     store::Connection&, std::string_view);
+extern template std::expected<std::optional<std::int64_t>, engine::CoreError>
+read_setting_json<std::int64_t>(store::Connection&, std::string_view);
 extern template std::expected<std::optional<std::uint16_t>, engine::CoreError>
 read_setting_json<std::uint16_t>(store::Connection&, std::string_view);
 extern template std::expected<std::optional<std::uint32_t>, engine::CoreError>
