@@ -66,6 +66,9 @@ class ServiceError : public types::ErrorVariant<detail::ServiceErrorAlternatives
 
     // Every core error, and whatever converts into one, is carried unchanged.
     ServiceError(core::engine::CoreError e) : ErrorVariant(Core{std::move(e)}) {}
+    template <class V>
+    requires core::engine::CoreError::kIsAlternative<std::remove_cvref_t<V>> ServiceError(V&& v)
+        : ServiceError(core::engine::CoreError(std::forward<V>(v))) {}
     ServiceError(const store::StoreError& e) : ServiceError(core::engine::CoreError(e)) {}
     ServiceError(store::SqliteError e) : ServiceError(core::engine::CoreError(std::move(e))) {}
     // The secret store's two kinds of failure.
