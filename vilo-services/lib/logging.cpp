@@ -154,9 +154,11 @@ void LogWriter::write(const LogLine& line) {
     if (fd_ < 0) {
         return;
     }
-    const auto millis = std::chrono::floor<std::chrono::milliseconds>(line.time);
-    const std::string text = fmt::format("{:%Y-%m-%dT%H:%M:%S}Z {} {}: {}\n", millis, line.level,
-                                         line.target, line.text);
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(line.time);
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(line.time - seconds).count();
+    const std::string text = fmt::format("{:%Y-%m-%dT%H:%M:%S}.{:03}Z {} {}: {}\n", seconds, millis,
+                                         line.level, line.target, line.text);
     std::size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
