@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -59,7 +60,16 @@ std::expected<std::filesystem::path, StoreError> database_file_path(
     return absolute;
 }
 
+// SQLite keeps global memory statistics behind a mutex taken on every allocation; nothing here
+// reads them, and the writer allocates on every statement. Switched off once, before SQLite
+// initialises itself (the first open does that); a later call would be refused, harmlessly.
+void configure_sqlite_once() {
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
 std::expected<Connection, SqliteError> open_database(const std::string& name, int flags) {
+    configure_sqlite_once();
     sqlite3* db = nullptr;
     const int rc =
         sqlite3_open_v2(name.c_str(), &db, flags | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -143,16 +153,16 @@ std::expected<Statement, SqliteError> Connection::prepare(std::string_view sql) 
     if (db_ == nullptr) {
         return std::unexpected(closed_connection());
     }
-    std::string key(sql);
-    if (sqlite3_stmt* cached = cache_->take(key)) {
-        return Statement(cached, cache_, std::move(key));
+    auto [slot, cached] = cache_->take(sql);
+    if (cached != nullptr) {
+        return Statement(cached, cache_, slot);
     }
     if (sql.size() > static_cast<std::size_t>(INT_MAX)) {
         return std::unexpected(SqliteError{SQLITE_TOOBIG, sqlite3_errstr(SQLITE_TOOBIG)});
     }
     sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
-    const int rc = sqlite3_prepare_v3(db_, key.data(), static_cast<int>(key.size()),
+    const int rc = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()),
                                       SQLITE_PREPARE_PERSISTENT, &statement, &tail);
     if (rc != SQLITE_OK) {
         return std::unexpected(connection_error(db_, rc));
@@ -162,7 +172,7 @@ std::expected<Statement, SqliteError> Connection::prepare(std::string_view sql) 
     }
     // Whatever follows the first statement must be empty (white space, comments):
     // a second statement would silently never run.
-    const auto rest = static_cast<int>(key.data() + key.size() - tail);
+    const auto rest = static_cast<int>(sql.data() + sql.size() - tail);
     if (rest > 0) {
         sqlite3_stmt* extra = nullptr;
         const int extra_rc = sqlite3_prepare_v2(db_, tail, rest, &extra, nullptr);
@@ -173,7 +183,7 @@ std::expected<Statement, SqliteError> Connection::prepare(std::string_view sql) 
                 SQLITE_MISUSE, "more than one SQL statement given to prepare; use exec"});
         }
     }
-    return Statement(statement, cache_, std::move(key));
+    return Statement(statement, cache_, cache_->slot_for(sql));
 }
 
 std::int64_t Connection::last_insert_rowid() const {

@@ -50,21 +50,20 @@ std::expected<void, SqliteError> bind_result(sqlite3_stmt* stmt, int rc) {
 
 }  // namespace
 
-Statement::Statement(sqlite3_stmt* stmt, std::weak_ptr<detail::StatementCache> cache,
-                     std::string key)
-    : stmt_(stmt), cache_(std::move(cache)), key_(std::move(key)) {}
+Statement::Statement(sqlite3_stmt* stmt, std::weak_ptr<detail::StatementCache> cache, void* slot)
+    : stmt_(stmt), cache_(std::move(cache)), slot_(slot) {}
 
 Statement::Statement(Statement&& other) noexcept
     : stmt_(std::exchange(other.stmt_, nullptr)),
       cache_(std::move(other.cache_)),
-      key_(std::move(other.key_)) {}
+      slot_(std::exchange(other.slot_, nullptr)) {}
 
 Statement& Statement::operator=(Statement&& other) noexcept {
     if (this != &other) {
         release();
         stmt_ = std::exchange(other.stmt_, nullptr);
         cache_ = std::move(other.cache_);
-        key_ = std::move(other.key_);
+        slot_ = std::exchange(other.slot_, nullptr);
     }
     return *this;
 }
@@ -80,7 +79,7 @@ void Statement::release() noexcept {
     sqlite3_stmt* stmt = std::exchange(stmt_, nullptr);
     if (auto cache = cache_.lock()) {
         try {
-            cache->give_back(std::move(key_), stmt);
+            cache->give_back(static_cast<detail::StatementCache::Slot*>(slot_), stmt);
             return;
         } catch (...) {
             // Out of memory while caching: finalize below instead.

@@ -161,7 +161,7 @@ class Statement {
 
   private:
     friend class Connection;
-    Statement(sqlite3_stmt* stmt, std::weak_ptr<detail::StatementCache> cache, std::string key);
+    Statement(sqlite3_stmt* stmt, std::weak_ptr<detail::StatementCache> cache, void* slot);
 
     std::expected<void, SqliteError> bind_int64(int index, std::int64_t value);
     std::expected<void, SqliteError> bind_uint64(int index, std::uint64_t value);
@@ -181,7 +181,8 @@ class Statement {
 
     sqlite3_stmt* stmt_ = nullptr;
     std::weak_ptr<detail::StatementCache> cache_;
-    std::string key_;
+    // The cache's slot for this statement's SQL text (a StatementCache::Slot).
+    void* slot_ = nullptr;
 };
 
 template <class T>

@@ -19,16 +19,11 @@ using engine::ProjectionOutcome;
 
 constexpr std::string_view kUserCreated = records::kUserCreatedKind;
 
-std::expected<nlohmann::ordered_json, CoreError> describe_user_created(
-    std::string_view kind, std::uint16_t schema_ver, engine::PayloadView payload) {
-    return VILO_TRY(types::encoding::describe_payload_v2<UserCreated, UserCreatedV1>(
-        kind, schema_ver, payload, records::upgrade_user_created));
-}
-
 }  // namespace
 
-const engine::OpKind kUserCreatedKind{"adm.user.manage", kUserCreated, 2, true,
-                                      &describe_user_created};
+const engine::OpKind kUserCreatedKind{
+    "adm.user.manage", kUserCreated, 2, true,
+    &engine::describe_versioned_record<UserCreated, UserCreatedV1, &records::upgrade_user_created>};
 
 std::expected<UserCreated, CoreError> read_user_created(std::uint16_t schema_ver,
                                                         engine::PayloadView payload) {

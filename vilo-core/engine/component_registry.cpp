@@ -10,6 +10,7 @@
 
 #include "vilo-core/engine/engine_schema.h"
 #include "vilo-oplog/oplog_store.h"
+#include "vilo-types/encoding/json_io.h"
 #include "vilo-types/fatal.h"
 
 namespace vilo::core::engine {
@@ -144,7 +145,13 @@ std::expected<nlohmann::ordered_json, CoreError> ComponentRegistry::describe_pay
         return std::unexpected(CoreError::encoding(std::string(kind) + ": no describer"));
     }
     try {
-        return found->describe(kind, schema_ver, payload);
+        types::encoding::TreeSink tree;
+        VILO_TRY(found->describe(kind, schema_ver, payload, tree));
+        auto written = std::move(tree).finish();
+        if (!written) {
+            return std::unexpected(CoreError(std::move(written).error()));
+        }
+        return std::move(*written);
     } catch (const std::exception& e) {
         return std::unexpected(CoreError::encoding(e.what()));
     }

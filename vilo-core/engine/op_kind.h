@@ -25,11 +25,13 @@ namespace vilo::core::engine {
 using PayloadBytes = std::vector<std::uint8_t>;
 using PayloadView = std::span<const std::uint8_t>;
 
-// Turns a payload of `kind` written with `schema_ver` into its JSON tree (object keys in
-// the record's field order), or fails with `Encoding` when the bytes do not read.
-using DescribeFn = std::expected<nlohmann::ordered_json, CoreError> (*)(std::string_view kind,
-                                                                        std::uint16_t schema_ver,
-                                                                        PayloadView payload);
+// Writes the JSON of a payload of `kind` written with `schema_ver` into `out` (object keys in
+// the record's field order), or fails with `Encoding` when the bytes do not read (then
+// nothing is written). The audit log writes it straight into its row's text; the registry's
+// describe_payload gives it as a tree.
+using DescribeFn = std::expected<void, CoreError> (*)(std::string_view kind,
+                                                      std::uint16_t schema_ver, PayloadView payload,
+                                                      types::encoding::JsonSink& out);
 
 struct OpKind {
     // The permission key the kind stands for; checked again for received operations.
@@ -62,21 +64,31 @@ std::expected<OpDraft, CoreError> make_draft(const OpKind& kind, const T& record
 }
 
 // The describe function of a kind whose payload is the record T with the usual reader
-// rule: version 0 has no reader, every other version reads T's layout. The instantiating
-// file must include <nlohmann/json.hpp> (Json is a parameter only so that this header can
-// do without it).
-template <class T, class Json = nlohmann::ordered_json>
-std::expected<Json, CoreError> describe_record(std::string_view kind, std::uint16_t schema_ver,
-                                               PayloadView payload) {
-    auto value = types::encoding::read_payload<T>(kind, schema_ver, payload);
+// rule: version 0 has no reader, every other version reads T's layout.
+template <class T>
+std::expected<void, CoreError> describe_record(std::string_view kind, std::uint16_t schema_ver,
+                                               PayloadView payload,
+                                               types::encoding::JsonSink& out) {
+    auto described = types::encoding::describe_payload_to<T>(out, kind, schema_ver, payload);
+    if (!described) {
+        return std::unexpected(CoreError(std::move(described).error()));
+    }
+    return {};
+}
+
+// The describe function of a kind whose current layout T replaced the version-1 layout V1,
+// which `Upgrade` carries over (the reading rule of read_payload_v2).
+template <class T, class V1, T (*Upgrade)(V1)>
+std::expected<void, CoreError> describe_versioned_record(std::string_view kind,
+                                                         std::uint16_t schema_ver,
+                                                         PayloadView payload,
+                                                         types::encoding::JsonSink& out) {
+    auto value = types::encoding::read_payload_v2<T, V1>(kind, schema_ver, payload, Upgrade);
     if (!value) {
         return std::unexpected(CoreError(std::move(value).error()));
     }
-    auto tree = types::encoding::to_json_value(*value);
-    if (!tree) {
-        return std::unexpected(CoreError(std::move(tree).error()));
-    }
-    return std::move(*tree);
+    types::encoding::write_json(out, *value);
+    return {};
 }
 
 }  // namespace vilo::core::engine

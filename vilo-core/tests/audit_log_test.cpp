@@ -3,6 +3,7 @@
 #include "vilo-core/audit/audit_log.h"
 
 #include "vilo-core/engine/audit_row.h"
+#include "vilo-types/encoding/json_io.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -119,6 +120,85 @@ TEST(AuditLog, EngineWritesOneMaskedRowPerAuditedOperation) {
     ASSERT_TRUE(write_audit_row(pc.connection, pc.engine->registry(), garbled));
     EXPECT_EQ(rows_of(pc.connection, "SELECT entity, details_json FROM audit_log WHERE seq = 2"),
               (std::vector<std::string>{"NULL|null"}));
+}
+
+// Replays a JSON tree into a sink, as a record's writer would.
+void replay(const Json& value, types::encoding::JsonSink& sink) {
+    if (value.is_object()) {
+        sink.begin_object();
+        for (const auto& [key, item] : value.items()) {
+            sink.key(key);
+            replay(item, sink);
+        }
+        sink.end_object();
+    } else if (value.is_array()) {
+        sink.begin_array();
+        for (const Json& item : value) {
+            replay(item, sink);
+        }
+        sink.end_array();
+    } else if (value.is_string()) {
+        sink.string_value(value.get<std::string>());
+    } else if (value.is_boolean()) {
+        sink.bool_value(value.get<bool>());
+    } else if (value.is_number_unsigned()) {
+        sink.u64_value(value.get<std::uint64_t>());
+    } else if (value.is_number_integer()) {
+        sink.i64_value(value.get<std::int64_t>());
+    } else {
+        sink.null_value();
+    }
+}
+
+const Json* g_details = nullptr;
+
+std::expected<void, CoreError> describe_given(std::string_view, std::uint16_t, engine::PayloadView,
+                                              types::encoding::JsonSink& out) {
+    replay(*g_details, out);
+    return {};
+}
+
+// The row's details and entity are written in one pass, straight from the record; they must be
+// exactly what masking the tree, taking its entity and writing it compactly gives.
+TEST(AuditLog, RowsAreWrittenInOnePassAsTheTreeRulesSay) {
+    static const engine::OpKind kGiven{std::nullopt, "test.given", 1, true, &describe_given};
+    auto pc =
+        make_pc(1, 1000, engine::testing::test_registry_with([](engine::ComponentRegistry& r) {
+                    r.register_op_kind(kGiven);
+                }));
+    const std::vector<std::string> cases = {
+        R"({"user_id":"01ABC","pin_hash":"$x","shipping_address":"road"})",
+        R"({"name":"x","party_id_id":5,"later_id":"no"})",
+        R"({"doc_id":{"a":1,"pin":{"deep":[1,2]},"b":[true,null]},"x":2})",
+        R"({"token_id":{"a":1},"other_id":"2"})",
+        R"({"lines":[{"secret":{"a":[1,{"b":2}]},"qty":-3},{"qty":18446744073709551615}]})",
+        R"([{"user_id":"01ABC"},{"pin":1}])",
+        R"({"id":"1","meta":{"manifest_sig":[1,2],"note":"kept"},"seed":null})",
+        R"("just text")",
+        R"({})",
+    };
+    std::uint64_t seq = 1;
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        const Json details = Json::parse(text);
+        g_details = &details;
+        Json tree = details;
+        redact_secret_fields(tree);
+        const std::optional<std::string> entity = audit_entity(tree);
+
+        oplog::Envelope op;
+        op.device_id = pc.engine->device_id();
+        op.seq = seq++;
+        op.kind = "test.given";
+        op.schema_ver = 1;
+        ASSERT_TRUE(write_audit_row(pc.connection, pc.engine->registry(), op));
+        const auto row =
+            rows_of(pc.connection, "SELECT entity, details_json FROM audit_log WHERE seq = " +
+                                       std::to_string(op.seq));
+        ASSERT_EQ(row.size(), 1u);
+        EXPECT_EQ(row[0], entity.value_or("NULL") + "|" + tree.dump());
+    }
+    g_details = nullptr;
 }
 
 class AuditReader : public ::testing::Test {

@@ -2,13 +2,11 @@
 
 #include "vilo-core/engine/remote_apply.h"
 
-#include "vilo-core/engine/apply_op.h"
-#include "vilo-core/engine/engine_startup.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "vilo-core/engine/apply_op.h"
 #include "vilo-core/engine/engine_startup.h"
 #include "vilo-core/engine/local_settings.h"
 #include "vilo-core/tests/engine_test_support.h"
@@ -69,6 +67,45 @@ TEST_F(RemoteApply, EnvelopesThatFailVerificationAreCountedAndNotStored) {
     ops[1].payload.push_back(0);  // contents no longer match the hash
     EXPECT_EQ(b.receive(ops), counts(0, 0, 0, 2, 0));
     EXPECT_EQ(count(b.connection, "SELECT COUNT(*) FROM oplog"), 0);
+}
+
+// A batch large enough to be checked on the pool and placed in several chunks: bad envelopes,
+// a failing operation and a duplicate spread over the chunks end exactly as if each operation
+// had been placed alone.
+TEST_F(RemoteApply, ALargeBatchEndsAsIfEachOperationWerePlacedAlone) {
+    TestPc a = make_pc(1, 1000, test_registry_kinds_only());
+    TestPc b = make_pc(2, 1000);
+    TestPc c = make_pc(3, 1000);
+    std::vector<OpDraft> drafts;
+    for (std::uint64_t n = 1; n <= 300; ++n) {
+        drafts.push_back(n % 97 == 0 ? broken() : note(tid(n), "n" + std::to_string(n)));
+    }
+    const auto ops = a.write(std::move(drafts));
+    ASSERT_EQ(ops.size(), 300u);
+    // The same operations one batch each: the reference.
+    for (const oplog::Envelope& op : ops) {
+        c.receive({op});
+    }
+
+    auto batch = ops;
+    batch[10].sig[0] ^= 0x01;  // refused by the check, and every later one of the
+    batch.push_back(ops[5]);   // author then follows a gap; a duplicate at the end
+    std::reverse(batch.begin(), batch.end());
+    const ApplyReport report = b.receive(batch);
+    EXPECT_EQ(report.applied, 10u);  // seq 1 to 10; seq 11 failed its check
+    EXPECT_EQ(report.rejected, 1u);
+    EXPECT_EQ(report.duplicates, 1u);
+    ASSERT_EQ(report.gaps.size(), 1u);
+    EXPECT_EQ(report.gaps[0].second, 10u);
+
+    // The rest arrives: the failing operations (97, 194, 291) are rejected, the others applied.
+    const ApplyReport rest = b.receive(ops);
+    EXPECT_EQ(rest.duplicates, 10u);
+    EXPECT_EQ(rest.applied, 287u);
+    EXPECT_EQ(rest.rejected, 3u);
+    EXPECT_EQ(oplog_rows(b.connection), oplog_rows(c.connection));
+    EXPECT_EQ(notes(b.connection), notes(c.connection));
+    EXPECT_EQ(audit_rows(b.connection), audit_rows(c.connection));
 }
 
 TEST_F(RemoteApply, UnknownKindsAndNewerLayoutsAreParkedUntilTheProgramKnowsThem) {

@@ -864,6 +864,11 @@ Result<nlohmann::ordered_json> to_json_value(const T& value) {
 }
 
 template <class T>
+void write_json(JsonSink& sink, const T& value) {
+    Codec<T>::write_json(sink, value);
+}
+
+template <class T>
 Result<std::string> to_json_text(const T& value) {
     TextSink sink;
     Codec<T>::write_json(sink, value);
@@ -912,25 +917,48 @@ Result<nlohmann::ordered_json> describe_payload_v2(std::string_view kind, std::u
         kind, read_payload_v2<T, V1>(kind, version, bytes, std::forward<Upgrade>(upgrade)));
 }
 
+template <class T>
+Status describe_payload_to(JsonSink& out, std::string_view kind, std::uint16_t version,
+                           ByteView bytes) {
+    const T record = VILO_TRY(read_payload<T>(kind, version, bytes));
+    Codec<T>::write_json(out, record);
+    return {};
+}
+
+template <class T, class V1, class Upgrade>
+Status describe_payload_v2_to(JsonSink& out, std::string_view kind, std::uint16_t version,
+                              ByteView bytes, Upgrade&& upgrade) {
+    const T record =
+        VILO_TRY(read_payload_v2<T, V1>(kind, version, bytes, std::forward<Upgrade>(upgrade)));
+    Codec<T>::write_json(out, record);
+    return {};
+}
+
 }  // namespace vilo::types::encoding
 
 // At global scope in the record module's .cpp file: emits the record calls for one type.
-#define VILO_ENCODING_INSTANTIATE(...)                                                         \
-    template ::vilo::types::encoding::Result<::vilo::types::encoding::Bytes>                   \
-    vilo::types::encoding::encode_payload<__VA_ARGS__>(const __VA_ARGS__&);                    \
-    template ::vilo::types::encoding::Result<__VA_ARGS__>                                      \
-        vilo::types::encoding::decode_payload<__VA_ARGS__>(::vilo::types::encoding::ByteView); \
-    template ::vilo::types::encoding::Result<__VA_ARGS__>                                      \
-        vilo::types::encoding::decode_payload_exact<__VA_ARGS__>(                              \
-            ::vilo::types::encoding::ByteView);                                                \
-    template ::vilo::types::encoding::Result<::nlohmann::ordered_json>                         \
-    vilo::types::encoding::to_json_value<__VA_ARGS__>(const __VA_ARGS__&);                     \
-    template ::vilo::types::encoding::Result<std::string>                                      \
-    vilo::types::encoding::to_json_text<__VA_ARGS__>(const __VA_ARGS__&);                      \
-    template ::vilo::types::encoding::Result<__VA_ARGS__>                                      \
-    vilo::types::encoding::from_json_value<__VA_ARGS__>(const ::nlohmann::ordered_json&);      \
-    template ::vilo::types::encoding::Result<__VA_ARGS__>                                      \
-        vilo::types::encoding::from_json_text<__VA_ARGS__>(std::string_view);                  \
-    template ::vilo::types::encoding::Result<::nlohmann::ordered_json>                         \
-        vilo::types::encoding::describe_payload<__VA_ARGS__>(std::string_view, std::uint16_t,  \
-                                                             ::vilo::types::encoding::ByteView);
+#define VILO_ENCODING_INSTANTIATE(...)                                                           \
+    template ::vilo::types::encoding::Result<::vilo::types::encoding::Bytes>                     \
+    vilo::types::encoding::encode_payload<__VA_ARGS__>(const __VA_ARGS__&);                      \
+    template ::vilo::types::encoding::Result<__VA_ARGS__>                                        \
+        vilo::types::encoding::decode_payload<__VA_ARGS__>(::vilo::types::encoding::ByteView);   \
+    template ::vilo::types::encoding::Result<__VA_ARGS__>                                        \
+        vilo::types::encoding::decode_payload_exact<__VA_ARGS__>(                                \
+            ::vilo::types::encoding::ByteView);                                                  \
+    template ::vilo::types::encoding::Result<::nlohmann::ordered_json>                           \
+    vilo::types::encoding::to_json_value<__VA_ARGS__>(const __VA_ARGS__&);                       \
+    template ::vilo::types::encoding::Result<std::string>                                        \
+    vilo::types::encoding::to_json_text<__VA_ARGS__>(const __VA_ARGS__&);                        \
+    template ::vilo::types::encoding::Result<__VA_ARGS__>                                        \
+    vilo::types::encoding::from_json_value<__VA_ARGS__>(const ::nlohmann::ordered_json&);        \
+    template ::vilo::types::encoding::Result<__VA_ARGS__>                                        \
+        vilo::types::encoding::from_json_text<__VA_ARGS__>(std::string_view);                    \
+    template ::vilo::types::encoding::Result<::nlohmann::ordered_json>                           \
+        vilo::types::encoding::describe_payload<__VA_ARGS__>(std::string_view, std::uint16_t,    \
+                                                             ::vilo::types::encoding::ByteView); \
+    template void vilo::types::encoding::write_json<__VA_ARGS__>(                                \
+        ::vilo::types::encoding::JsonSink&, const __VA_ARGS__&);                                 \
+    template ::vilo::types::encoding::Status                                                     \
+    vilo::types::encoding::describe_payload_to<__VA_ARGS__>(::vilo::types::encoding::JsonSink&,  \
+                                                            std::string_view, std::uint16_t,     \
+                                                            ::vilo::types::encoding::ByteView);

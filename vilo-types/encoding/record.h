@@ -132,6 +132,19 @@ template <class T>
 Result<nlohmann::ordered_json> describe_payload(std::string_view kind, std::uint16_t version,
                                                 ByteView bytes);
 
+class JsonSink;
+
+// Writes the value's JSON (as to_json_text and to_json_value do) into any sink; a value that
+// cannot be written is recorded in the sink, which reports it when finished.
+template <class T>
+void write_json(JsonSink& sink, const T& value);
+
+// describe_payload into a sink: the payload read as read_payload reads it, written into `out`,
+// or the kind-prefixed failure with nothing written.
+template <class T>
+Status describe_payload_to(JsonSink& out, std::string_view kind, std::uint16_t version,
+                           ByteView bytes);
+
 // Parses any JSON text into a tree under the same rules as from_json_text (depth, strict
 // UTF-8, repeated keys refused), for the columns that are read through a tree.
 Result<nlohmann::ordered_json> parse_json_value(std::string_view text);
