@@ -51,13 +51,14 @@ std::uint64_t parse_last_seen_wall(std::string_view text) {
 }
 
 QCoro::Task<std::uint64_t> read_last_seen_wall(const Svc& svc) {
-    co_return co_await svc_run_blocking([secrets = svc.secrets]() -> std::uint64_t {
+    auto read = [secrets = svc.secrets]() -> std::uint64_t {
         const auto got = secrets->get(kLastSeenWallEntry);
         if (!got || !*got) {
             return 0;
         }
         return parse_last_seen_wall(**got);
-    });
+    };
+    co_return co_await svc_run_blocking(read);
 }
 
 QCoro::Task<void> mirror_last_seen_wall(const Svc& svc, std::uint64_t now_ms) {
@@ -65,9 +66,10 @@ QCoro::Task<void> mirror_last_seen_wall(const Svc& svc, std::uint64_t now_ms) {
     if (mirrored >= now_ms) {
         co_return;
     }
-    auto stored = co_await svc_run_blocking([secrets = svc.secrets, now_ms] {
+    auto write = [secrets = svc.secrets, now_ms] {
         return secrets->set(kLastSeenWallEntry, std::to_string(now_ms));
-    });
+    };
+    const auto stored = co_await svc_run_blocking(write);
     if (!stored) {
         spdlog::warn("could not mirror last_seen_wall: {}",
                      svc_error_display(ServiceError(stored.error())));
@@ -76,11 +78,12 @@ QCoro::Task<void> mirror_last_seen_wall(const Svc& svc, std::uint64_t now_ms) {
 
 QCoro::Task<ClockCheckResult> check_clock_at_start(const Svc& svc) {
     const std::uint64_t mirrored = co_await read_last_seen_wall(svc);
-    ClockCheckResult reply = co_await svc_write(
-        svc, [engine = svc.engine, mirrored](store::Connection& connection) -> ClockCheckResult {
-            VILO_TRY(raise_heartbeat(connection, mirrored));
-            return VILO_TRY(core::engine::record_clock_check(*engine, connection));
-        });
+    auto raise_heartbeat_job = [engine = svc.engine,
+                                mirrored](store::Connection& connection) -> ClockCheckResult {
+        VILO_TRY(raise_heartbeat(connection, mirrored));
+        return VILO_TRY(core::engine::record_clock_check(*engine, connection));
+    };
+    ClockCheckResult reply = co_await svc_write(svc, raise_heartbeat_job);
     if (reply && !*reply) {
         co_await mirror_last_seen_wall(svc, svc.clock->now_ms());
     }
@@ -88,10 +91,10 @@ QCoro::Task<ClockCheckResult> check_clock_at_start(const Svc& svc) {
 }
 
 QCoro::Task<ClockCheckResult> check_clock(const Svc& svc) {
-    ClockCheckResult reply = co_await svc_write(
-        svc, [engine = svc.engine](store::Connection& connection) -> ClockCheckResult {
-            return VILO_TRY(core::engine::confirm_clock(*engine, connection));
-        });
+    auto guard_job = [engine = svc.engine](store::Connection& connection) -> ClockCheckResult {
+        return VILO_TRY(core::engine::confirm_clock(*engine, connection));
+    };
+    ClockCheckResult reply = co_await svc_write(svc, guard_job);
     if (reply && !*reply) {
         co_await mirror_last_seen_wall(svc, svc.clock->now_ms());
     }

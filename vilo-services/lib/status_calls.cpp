@@ -57,19 +57,18 @@ std::expected<std::optional<core::adm_company::CompanyProfile>, CoreError> read_
 
 QCoro::Task<std::expected<std::vector<core::local::DraftSummary>, ServiceError>> load_user_drafts(
     const Svc& svc, types::Id user_id) {
-    co_return co_await svc_read(
-        svc,
-        [user_id](store::Connection& connection)
-            -> std::expected<std::vector<core::local::DraftSummary>, ServiceError> {
-            return VILO_TRY(core::local::list_drafts(connection, user_id));
-        });
+    auto list = [user_id](store::Connection& connection)
+        -> std::expected<std::vector<core::local::DraftSummary>, ServiceError> {
+        return VILO_TRY(core::local::list_drafts(connection, user_id));
+    };
+    co_return co_await svc_read(svc, list);
 }
 
 QCoro::Task<std::expected<SetupStatus, ServiceError>> load_setup_status(const Svc& svc) {
-    co_return co_await svc_read(
-        svc, [](store::Connection& connection) -> std::expected<SetupStatus, ServiceError> {
-            return VILO_TRY(read_setup_status(connection));
-        });
+    auto read = [](store::Connection& connection) -> std::expected<SetupStatus, ServiceError> {
+        return VILO_TRY(read_setup_status(connection));
+    };
+    co_return co_await svc_read(svc, read);
 }
 
 }  // namespace vilo::services

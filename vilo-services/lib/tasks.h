@@ -8,6 +8,14 @@
 // detached thread with no pool and no limit. Nothing cancels a job: a task that goes away
 // leaves its job running to its end, and the value is dropped. A job that ends by an exception
 // has no value to give, which is a broken invariant: "worker thread panicked".
+//
+// Jobs are handed over as named variables, and are moved out of them. GCC 12 destroys twice a
+// lambda's captures (and the members of any aggregate) built as a temporary inside a co_await
+// expression: `co_await svc_write(svc, [p = ptr] {...})` releases `p` twice when the task
+// ends. Taking the job by lvalue reference refuses that form at compile time; the caller
+// writes `auto job = [p = ptr] {...}; co_await svc_write(svc, job);`. The same holds for any
+// other awaited call: no lambda or brace-built aggregate with members that own something may
+// appear inside a co_await expression.
 #pragma once
 
 #include <exception>
@@ -53,16 +61,16 @@ template <class F>
 using BlockingResult = std::remove_cvref_t<std::invoke_result_t<F&>>;
 
 template <class F>
-QCoro::Task<BlockingResult<F>> svc_run_blocking(F job) {
+QCoro::Task<BlockingResult<F>> svc_run_blocking(F& job) {
     using R = BlockingResult<F>;
     auto promise = std::make_shared<QPromise<std::optional<R>>>();
     QFuture<std::optional<R>> future = promise->future();
     promise->start();
     try {
-        std::thread([job = std::move(job), promise]() mutable {
+        std::thread([work = std::move(job), promise]() mutable {
             std::optional<R> value;
             try {
-                value.emplace(job());
+                value.emplace(work());
             } catch (const std::exception& e) {
                 detail::log_worker_exception(e.what());
             } catch (...) {
@@ -83,14 +91,16 @@ QCoro::Task<BlockingResult<F>> svc_run_blocking(F job) {
 
 // One read job (on the reader thread, or the writer when the store has none), awaited.
 template <store::StoreJob F>
-QCoro::Task<store::JobResult<F>> svc_read(const Svc& svc, F job) {
-    co_return co_await await_reply(svc.store.read(std::move(job)));
+QCoro::Task<store::JobResult<F>> svc_read(const Svc& svc, F& job) {
+    auto reply = svc.store.read(std::move(job));
+    co_return co_await await_reply(std::move(reply));
 }
 
 // One write job on the writer thread, awaited.
 template <store::StoreJob F>
-QCoro::Task<store::JobResult<F>> svc_write(const Svc& svc, F job) {
-    co_return co_await await_reply(svc.store.write(std::move(job)));
+QCoro::Task<store::JobResult<F>> svc_write(const Svc& svc, F& job) {
+    auto reply = svc.store.write(std::move(job));
+    co_return co_await await_reply(std::move(reply));
 }
 
 }  // namespace vilo::services

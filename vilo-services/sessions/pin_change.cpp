@@ -18,13 +18,12 @@ QCoro::Task<std::expected<void, ServiceError>> check_pin_change(const Svc& svc,
     if (confirmation != new_pin) {
         co_return std::unexpected(ServiceError::input("pin_confirm", "err-mismatch"));
     }
-    auto changed = co_await svc_write(
-        svc,
-        [users = svc.users, engine = svc.engine, actor = std::move(actor),
-         current = std::move(current_pin), next = std::move(new_pin)](
-            store::Connection& connection) -> std::expected<void, ServiceError> {
-            return users->change_own_pin(*engine, connection, actor, current, next);
-        });
+    auto change = [users = svc.users, engine = svc.engine, actor = std::move(actor),
+                   current = std::move(current_pin), next = std::move(new_pin)](
+                      store::Connection& connection) -> std::expected<void, ServiceError> {
+        return users->change_own_pin(*engine, connection, actor, current, next);
+    };
+    auto changed = co_await svc_write(svc, change);
     if (changed) {
         svc.sync->notify_local_change();
     }

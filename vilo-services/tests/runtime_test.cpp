@@ -132,17 +132,19 @@ TEST(Logging, TheLevelComesFromTheEnvironment) {
 
 TEST(WorkerJobs, ValuesAndErrorsComeBackUnchanged) {
     using R = std::expected<int, ServiceError>;
-    EXPECT_EQ(testing::run(svc_run_blocking([] { return R(41 + 1); })).value(), 42);
-    const R failed =
-        testing::run(svc_run_blocking([] { return R(std::unexpected(ServiceError::NotReady{})); }));
-    EXPECT_EQ(failed.error(), ServiceError(ServiceError::NotReady{}));
+    auto answer = [] { return R(41 + 1); };
+    EXPECT_EQ(testing::run(svc_run_blocking(answer)).value(), 42);
+    auto refuse = [] { return R(std::unexpected(ServiceError::NotReady{})); };
+    EXPECT_EQ(testing::run(svc_run_blocking(refuse)).error(), ServiceError(ServiceError::NotReady{}));
     // Two at once: each gets its own value, the slower one last.
     auto both = []() -> QCoro::Task<std::pair<int, int>> {
-        auto slow = svc_run_blocking([] {
+        auto slow_job = [] {
             std::this_thread::sleep_for(milliseconds(100));
             return 1;
-        });
-        auto quick = svc_run_blocking([] { return 2; });
+        };
+        auto quick_job = [] { return 2; };
+        auto slow = svc_run_blocking(slow_job);
+        auto quick = svc_run_blocking(quick_job);
         const int q = co_await std::move(quick);
         const int s = co_await std::move(slow);
         co_return std::pair{s, q};
@@ -150,28 +152,49 @@ TEST(WorkerJobs, ValuesAndErrorsComeBackUnchanged) {
     EXPECT_EQ(testing::run(both()), (std::pair{1, 2}));
 }
 
+// GCC 12 destroys twice the captures of a lambda built inside a co_await expression, so the
+// adapters take jobs only as named variables: a temporary job does not compile.
+struct OwningJob {
+    std::shared_ptr<int> held;
+    int operator()() const { return *held; }
+};
+struct OwningStoreJob {
+    std::shared_ptr<int> held;
+    std::expected<int, ServiceError> operator()(store::Connection&) const { return *held; }
+};
+template <class J>
+concept BlockingTakes = requires(J&& job) { svc_run_blocking(std::forward<J>(job)); };
+template <class J>
+concept ReadTakes = requires(const Svc& svc, J&& job) { svc_read(svc, std::forward<J>(job)); };
+template <class J>
+concept WriteTakes = requires(const Svc& svc, J&& job) { svc_write(svc, std::forward<J>(job)); };
+static_assert(BlockingTakes<OwningJob&> && !BlockingTakes<OwningJob>);
+static_assert(ReadTakes<OwningStoreJob&> && !ReadTakes<OwningStoreJob>);
+static_assert(WriteTakes<OwningStoreJob&> && !WriteTakes<OwningStoreJob>);
+
 TEST(WorkerJobs, ADroppedWaiterLeavesTheJobRunning) {
     TempDir dir;
     const fs::path file = dir.path() / "written";
     {
-        auto task = svc_run_blocking([file] {
+        auto job = [file] {
             std::this_thread::sleep_for(milliseconds(50));
             std::ofstream(file) << "done";
             return 0;
-        });
+        };
+        auto task = svc_run_blocking(job);
     }
     EXPECT_TRUE(testing::spin_until([&] { return fs::exists(file) && fs::file_size(file) == 4; }));
 }
 
 TEST(WorkerJobsDeathTest, AJobThatThrowsStopsTheWaiter) {
-    EXPECT_DEATH(testing::run(svc_run_blocking([]() -> int { throw std::runtime_error("boom"); })),
-                 "worker thread panicked");
+    auto boom = []() -> int { throw std::runtime_error("boom"); };
+    EXPECT_DEATH(testing::run(svc_run_blocking(boom)), "worker thread panicked");
 }
 
 TEST(StoreReplies, AreAwaitedWithoutBlockingAndABlockingWaitIsRefused) {
     auto t = testing::make_services(1000);
     types::set_non_blocking_thread(true);
-    const auto seven = [](store::Connection& c)
+    auto seven = [](store::Connection& c)
         -> std::expected<std::optional<std::int64_t>, core::engine::CoreError> {
         return VILO_TRY(c.query_value<std::int64_t>("SELECT 7"));
     };

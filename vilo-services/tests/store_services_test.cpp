@@ -215,7 +215,7 @@ class CountingSync final : public SyncProvider {
     int notices = 0;
 };
 
-TEST(PinChange, DISABLED_ChecksInputBeforeAnyStoreCall) {
+TEST(PinChange, ChecksInputBeforeAnyStoreCall) {
     auto t = testing::make_services(1000);
     auto users = std::make_shared<RecordingUsers>();
     auto sync = std::make_shared<CountingSync>();
@@ -405,7 +405,7 @@ TEST(ClockTasks, MirrorParsing) {
     }
 }
 
-TEST(ClockTasks, DISABLED_StartRaisesTheHeartbeatAndMirrorsOnlyAFineClock) {
+TEST(ClockTasks, StartRaisesTheHeartbeatAndMirrorsOnlyAFineClock) {
     const std::uint64_t now = 1'700'000'000'000;
     auto t = testing::make_services(now);
     const auto heartbeat = [&] {
