@@ -37,8 +37,7 @@ std::expected<BackupAge, ServiceError> backup_age(store::Connection& connection,
                      static_cast<std::uint32_t>(days), at};
 }
 
-std::expected<std::optional<core::adm_company::CompanyProfile>, CoreError> read_setup_status(
-    store::Connection& connection) {
+std::expected<std::optional<bool>, CoreError> read_business_setup(store::Connection& connection) {
     const auto business = VILO_TRY(
         connection.query_value<bool>("SELECT EXISTS(SELECT 1 FROM business WHERE id = 1)"));
     if (!business.value_or(false)) {
@@ -49,7 +48,12 @@ std::expected<std::optional<core::adm_company::CompanyProfile>, CoreError> read_
     if (!completed) {
         return std::unexpected(CoreError::Sqlite{store::SqliteError::no_row("no shell_state row")});
     }
-    if (!*completed) {
+    return *completed;
+}
+
+std::expected<std::optional<core::adm_company::CompanyProfile>, CoreError> read_setup_status(
+    store::Connection& connection) {
+    if (!VILO_TRY(read_business_setup(connection)).value_or(false)) {
         return std::nullopt;
     }
     return VILO_TRY(core::adm_company::load_company_profile(connection));

@@ -41,6 +41,11 @@ std::expected<std::optional<types::Hlc>, core::engine::CoreError> latest_verifie
 std::expected<BackupAge, ServiceError> backup_age(store::Connection& connection,
                                                   std::uint64_t now_ms);
 
+// None without a business row; else whether its first-run setup has completed. A missing
+// `shell_state` row is `Sqlite`.
+std::expected<std::optional<bool>, core::engine::CoreError> read_business_setup(
+    store::Connection& connection);
+
 // None while there is no business or its setup is not completed; else the company profile.
 // A missing `shell_state` row is `Sqlite`.
 std::expected<std::optional<core::adm_company::CompanyProfile>, core::engine::CoreError>

@@ -135,7 +135,8 @@ TEST(WorkerJobs, ValuesAndErrorsComeBackUnchanged) {
     auto answer = [] { return R(41 + 1); };
     EXPECT_EQ(testing::run(svc_run_blocking(answer)).value(), 42);
     auto refuse = [] { return R(std::unexpected(ServiceError::NotReady{})); };
-    EXPECT_EQ(testing::run(svc_run_blocking(refuse)).error(), ServiceError(ServiceError::NotReady{}));
+    EXPECT_EQ(testing::run(svc_run_blocking(refuse)).error(),
+              ServiceError(ServiceError::NotReady{}));
     // Two at once: each gets its own value, the slower one last.
     auto both = []() -> QCoro::Task<std::pair<int, int>> {
         auto slow_job = [] {
@@ -163,11 +164,17 @@ struct OwningStoreJob {
     std::expected<int, ServiceError> operator()(store::Connection&) const { return *held; }
 };
 template <class J>
-concept BlockingTakes = requires(J&& job) { svc_run_blocking(std::forward<J>(job)); };
+concept BlockingTakes = requires(J&& job) {
+    svc_run_blocking(std::forward<J>(job));
+};
 template <class J>
-concept ReadTakes = requires(const Svc& svc, J&& job) { svc_read(svc, std::forward<J>(job)); };
+concept ReadTakes = requires(const Svc& svc, J&& job) {
+    svc_read(svc, std::forward<J>(job));
+};
 template <class J>
-concept WriteTakes = requires(const Svc& svc, J&& job) { svc_write(svc, std::forward<J>(job)); };
+concept WriteTakes = requires(const Svc& svc, J&& job) {
+    svc_write(svc, std::forward<J>(job));
+};
 static_assert(BlockingTakes<OwningJob&> && !BlockingTakes<OwningJob>);
 static_assert(ReadTakes<OwningStoreJob&> && !ReadTakes<OwningStoreJob>);
 static_assert(WriteTakes<OwningStoreJob&> && !WriteTakes<OwningStoreJob>);
