@@ -115,6 +115,14 @@ ListResult<std::string> diagnostics_table_names(store::Connection& connection) {
                              text0);
 }
 
+ListResult<oplog::AuthorOpCount> operations_per_device(store::Connection& connection) {
+    auto counts = oplog::operations_per_device(connection);
+    if (!counts) {
+        return std::unexpected(CoreError::Sqlite{std::move(counts).error()});
+    }
+    return std::move(*counts);
+}
+
 ListResult<std::string> integrity_rows(store::Connection& connection) {
     return rows<std::string>(connection, "PRAGMA integrity_check", text0);
 }

@@ -16,6 +16,7 @@
 
 #include "vilo-core/engine/core_error.h"
 #include "vilo-core/perm/actor.h"
+#include "vilo-oplog/oplog_store.h"
 #include "vilo-store/connection.h"
 #include "vilo-types/id.h"
 
@@ -33,6 +34,8 @@ ListResult<std::string> schema_object_names(store::Connection& connection, std::
 ListResult<Bytes> database_device_ids(store::Connection& connection);
 // Table names in name order, for the diagnostics report.
 ListResult<std::string> diagnostics_table_names(store::Connection& connection);
+// How many operations each author has in the log: its id as upper-case hexadecimal text.
+ListResult<oplog::AuthorOpCount> operations_per_device(store::Connection& connection);
 // The lines of "PRAGMA integrity_check".
 ListResult<std::string> integrity_rows(store::Connection& connection);
 

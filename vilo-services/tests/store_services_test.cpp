@@ -84,6 +84,26 @@ TEST(SettingsReaders, DecodeStrictlyAndNeverFallBack) {
         return core::adm_settings::read_setting_json<std::int64_t>(c, "only.local");
     });
     EXPECT_EQ(missing.value(), std::nullopt);
+    auto local_missing = on_writer(t->svc, [](store::Connection& c) {
+        return core::engine::read_local_setting<std::string>(c, "k");
+    });
+    EXPECT_EQ(local_missing.value(), std::nullopt);
+
+    // Written compactly: a text in quotes, an integer as its digits.
+    auto written =
+        on_writer(t->svc, [](store::Connection& c) -> std::expected<std::string, CoreError> {
+            VILO_TRY(
+                core::engine::write_local_setting<std::string>(c, "update.source.1.0.1", "online"));
+            VILO_TRY(core::engine::write_local_setting<std::uint64_t>(c, "time.heartbeat",
+                                                                      1700000000000));
+            return VILO_TRY(
+                       c.query_value<std::string>(
+                           "SELECT group_concat(value_json, ' ') FROM (SELECT value_json FROM "
+                           "local_settings WHERE key IN ('update.source.1.0.1', 'time.heartbeat') "
+                           "ORDER BY key)"))
+                .value_or("");
+        });
+    EXPECT_EQ(written.value(), "1700000000000 \"online\"");
 }
 
 TEST(SetupChecks, StopAtTheFirstFaultyField) {
@@ -467,6 +487,8 @@ TEST(QueryRows, ReadWholeListsOrNone) {
         read([](store::Connection& c) { return diagnostics_table_names(c); }).value();
     EXPECT_TRUE(std::is_sorted(tables.begin(), tables.end()));
     EXPECT_NE(std::find(tables.begin(), tables.end(), "categories"), tables.end());
+    EXPECT_TRUE(
+        read([](store::Connection& c) { return operations_per_device(c); }).value().empty());
     EXPECT_EQ(read([](store::Connection& c) { return integrity_rows(c); }).value(),
               std::vector<std::string>{"ok"});
 }
