@@ -47,18 +47,58 @@ class QueueSink final : public spdlog::sinks::base_sink<spdlog::details::null_mu
   protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
         const auto level = spdlog::level::to_string_view(msg.level);
-        std::string target = msg.source.filename != nullptr
-                                 ? std::string(msg.source.filename)
-                                 : std::string(msg.logger_name.data(), msg.logger_name.size());
-        writer_->push(LogLine{msg.time, std::string_view(level.data(), level.size()),
-                              std::move(target),
-                              std::string(msg.payload.data(), msg.payload.size())});
+        const std::string_view target =
+            msg.source.filename != nullptr
+                ? std::string_view(msg.source.filename)
+                : std::string_view(msg.logger_name.data(), msg.logger_name.size());
+        writer_->push(LogLine{msg.time, std::string_view(level.data(), level.size()), target,
+                              std::string_view(msg.payload.data(), msg.payload.size())});
     }
-    void flush_() override {}
+    // A flush (the last words of a stopping program among others) waits until the writer has
+    // written every line queued so far.
+    void flush_() override { writer_->flush(); }
 
   private:
     std::shared_ptr<LogWriter> writer_;
 };
+
+// A queued line: this header, then the level, target and text bytes.
+struct PackedHeader {
+    std::int64_t time_ns;
+    std::uint32_t level_size;
+    std::uint32_t target_size;
+    std::uint64_t text_size;
+};
+
+void pack_line(std::vector<char>& out, const LogLine& line) {
+    const PackedHeader header{
+        std::chrono::duration_cast<std::chrono::nanoseconds>(line.time.time_since_epoch()).count(),
+        static_cast<std::uint32_t>(line.level.size()),
+        static_cast<std::uint32_t>(line.target.size()), line.text.size()};
+    const std::size_t at = out.size();
+    out.resize(at + sizeof header + line.level.size() + line.target.size() + line.text.size());
+    char* p = out.data() + at;
+    std::memcpy(p, &header, sizeof header);
+    p += sizeof header;
+    for (const std::string_view part : {line.level, line.target, line.text}) {
+        std::memcpy(p, part.data(), part.size());
+        p += part.size();
+    }
+}
+
+// The line packed at `at`, whose views point into the buffer; `at` moves past it.
+LogLine unpack_line(const std::vector<char>& in, std::size_t& at) {
+    PackedHeader header;
+    std::memcpy(&header, in.data() + at, sizeof header);
+    const char* p = in.data() + at + sizeof header;
+    LogLine line{system_clock::time_point(std::chrono::duration_cast<system_clock::duration>(
+                     std::chrono::nanoseconds(header.time_ns))),
+                 std::string_view(p, header.level_size),
+                 std::string_view(p + header.level_size, header.target_size),
+                 std::string_view(p + header.level_size + header.target_size, header.text_size)};
+    at += sizeof header + header.level_size + header.target_size + header.text_size;
+    return line;
+}
 
 }  // namespace
 
@@ -91,22 +131,33 @@ LogWriter::~LogWriter() {
     }
 }
 
-bool LogWriter::push(LogLine line) {
+bool LogWriter::push(const LogLine& line) {
+    if (waiting_.load(std::memory_order_relaxed) >= capacity_) {
+        return false;
+    }
+    std::size_t count = 0;
     {
         std::lock_guard lock(mutex_);
-        if (queue_.size() >= capacity_) {
+        count = waiting_.load(std::memory_order_relaxed) + 1;
+        if (count > capacity_) {
             return false;
         }
-        queue_.push_back(std::move(line));
+        pack_line(incoming_, line);
+        waiting_.store(count, std::memory_order_relaxed);
         ++pushed_;
     }
-    wake_.notify_one();
+    // Waking the writer is a system call: it is woken early only when half the queue is
+    // taken, and otherwise finds the lines at its next look.
+    if (count == std::max<std::size_t>(capacity_ / 2, 1)) {
+        wake_.notify_one();
+    }
     return true;
 }
 
 void LogWriter::flush() {
     std::unique_lock lock(mutex_);
     const std::uint64_t target = pushed_;
+    wake_.notify_one();
     drained_.wait(lock, [&] { return written_ >= target; });
 }
 
@@ -114,6 +165,14 @@ std::string LogWriter::file_name(system_clock::time_point time) {
     const std::chrono::year_month_day ymd(day_of(time));
     return fmt::format("{}{:04}-{:02}-{:02}", kPrefix, static_cast<int>(ymd.year()),
                        static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
+}
+
+std::string LogWriter::format_line(const LogLine& line) {
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(line.time);
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(line.time - seconds).count();
+    return fmt::format("{:%Y-%m-%dT%H:%M:%S}.{:03}Z {} {}: {}\n", seconds, millis, line.level,
+                       line.target, line.text);
 }
 
 void LogWriter::open_day(std::chrono::sys_days day) {
@@ -154,11 +213,7 @@ void LogWriter::write(const LogLine& line) {
     if (fd_ < 0) {
         return;
     }
-    const auto seconds = std::chrono::floor<std::chrono::seconds>(line.time);
-    const auto millis =
-        std::chrono::duration_cast<std::chrono::milliseconds>(line.time - seconds).count();
-    const std::string text = fmt::format("{:%Y-%m-%dT%H:%M:%S}.{:03}Z {} {}: {}\n", seconds, millis,
-                                         line.level, line.target, line.text);
+    const std::string text = format_line(line);
     std::size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
@@ -176,18 +231,26 @@ void LogWriter::write(const LogLine& line) {
 void LogWriter::run() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-        if (queue_.empty() && stopping_) {
-            return;
+        wake_.wait_for(lock, kLogWriterLook,
+                       [&] { return stopping_ || waiting_.load(std::memory_order_relaxed) > 0; });
+        const std::size_t count = waiting_.load(std::memory_order_relaxed);
+        if (count == 0) {
+            if (stopping_) {
+                return;
+            }
+            continue;
         }
-        std::deque<LogLine> batch;
-        batch.swap(queue_);
+        // The written buffer goes back to the producers emptied, with its capacity.
+        incoming_.swap(outgoing_);
+        incoming_.clear();
+        waiting_.store(0, std::memory_order_relaxed);
         lock.unlock();
-        for (const LogLine& line : batch) {
-            write(line);
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            write(unpack_line(outgoing_, at));
         }
         lock.lock();
-        written_ += batch.size();
+        written_ += count;
         drained_.notify_all();
     }
 }
@@ -200,12 +263,7 @@ LogGuard::~LogGuard() {
     }
 }
 
-LogGuard svc_init_logging(const fs::path& data_dir) {
-    static std::atomic<bool> installed{false};
-    if (installed.exchange(true)) {
-        return LogGuard();
-    }
-    auto writer = std::make_shared<LogWriter>(data_logs_dir(data_dir));
+LogGuard install_log_writer(std::shared_ptr<LogWriter> writer) {
     auto logger = std::make_shared<spdlog::logger>("vilo", std::make_shared<QueueSink>(writer));
     logger->set_level(spdlog::level::info);
     spdlog::set_default_logger(logger);
@@ -214,6 +272,14 @@ LogGuard svc_init_logging(const fs::path& data_dir) {
         spdlog::cfg::helpers::load_levels(filter);
     }
     return LogGuard(std::move(writer));
+}
+
+LogGuard svc_init_logging(const fs::path& data_dir) {
+    static std::atomic<bool> installed{false};
+    if (installed.exchange(true)) {
+        return LogGuard();
+    }
+    return install_log_writer(std::make_shared<LogWriter>(data_logs_dir(data_dir)));
 }
 
 }  // namespace vilo::services

@@ -33,7 +33,9 @@ std::expected<T, CoreError> col(const Statement& row, int column) {
     return std::move(*value);
 }
 
-std::expected<types::Id, CoreError> id_of(const Bytes& bytes) {
+using BlobView = std::span<const std::uint8_t>;
+
+std::expected<types::Id, CoreError> id_of(BlobView bytes) {
     auto id = types::id_from_blob(bytes);
     if (!id) {
         return std::unexpected(
@@ -53,8 +55,8 @@ std::expected<std::string, CoreError> text0(const Statement& row) {
 }
 
 std::expected<NamedRow, CoreError> id_and_name(const Statement& row) {
-    const Bytes id = VILO_TRY(col<Bytes>(row, 0));
-    return NamedRow{VILO_TRY(id_of(id)), VILO_TRY(col<std::string>(row, 1))};
+    return NamedRow{VILO_TRY(col<types::Id>(row, 0)),
+                    std::string(VILO_TRY(col<std::string_view>(row, 1)))};
 }
 
 struct PickSource {
@@ -169,8 +171,8 @@ ListResult<CategoryRow> list_active_categories(store::Connection& connection) {
         "SELECT id, parent_id, name FROM categories WHERE active = 1 ORDER BY name COLLATE NOCASE",
         [](const Statement& row) -> std::expected<CategoryRow, CoreError> {
             // The order of the checks decides which fault of a bad row is reported.
-            const auto parent = VILO_TRY(col<std::optional<Bytes>>(row, 1));
-            const Bytes id = VILO_TRY(col<Bytes>(row, 0));
+            const auto parent = VILO_TRY(col<std::optional<BlobView>>(row, 1));
+            const BlobView id = VILO_TRY(col<BlobView>(row, 0));
             CategoryRow out{VILO_TRY(id_of(id)), std::nullopt, {}};
             if (parent) {
                 out.parent_id = VILO_TRY(id_of(*parent));
@@ -215,8 +217,8 @@ ListResult<PickEntry> report_pick_list(store::Connection& connection,
                                if (text_key) {
                                    entry.key = VILO_TRY(col<std::string>(row, 0));
                                } else {
-                                   const Bytes id = VILO_TRY(col<Bytes>(row, 0));
                                    // A key of the wrong length keeps its row, with an empty key.
+                                   const BlobView id = VILO_TRY(col<BlobView>(row, 0));
                                    if (auto parsed = types::id_from_blob(id)) {
                                        entry.key = parsed->text();
                                    }
