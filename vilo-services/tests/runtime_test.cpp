@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -22,6 +23,7 @@
 #include "vilo-services/lib/tasks.h"
 #include "vilo-services/tests/services_test_support.h"
 #include "vilo-types/blocking_check.h"
+#include "vilo-types/fatal.h"
 
 namespace vilo::services {
 namespace {
@@ -128,6 +130,26 @@ TEST(Logging, TheLevelComesFromTheEnvironment) {
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << level;
     }
+}
+
+// A program that stops on a broken invariant flushes the log first: its reason is in the file
+// although the writer had not looked at the queue yet.
+TEST(Logging, TheLastWordsOfAStoppingProgramReachTheFile) {
+    TempDir dir;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        LogGuard guard = svc_init_logging(dir.path());
+        spdlog::info("an ordinary line");
+        types::fatal("the invariant broke");
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT);
+    const auto files = names_in(dir.path() / "logs");
+    ASSERT_EQ(files.size(), 1u);
+    const std::string text = read_all(dir.path() / "logs" / files[0]);
+    EXPECT_NE(text.find("info vilo: an ordinary line\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("critical vilo: the invariant broke\n"), std::string::npos) << text;
 }
 
 TEST(WorkerJobs, ValuesAndErrorsComeBackUnchanged) {
