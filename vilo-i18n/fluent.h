@@ -18,6 +18,7 @@
 // plurals pick `one` for exactly 1 after any exact-number variant.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <expected>
@@ -32,7 +33,10 @@ namespace vilo::i18n {
 
 // A named argument of a lookup: an integer (which selects plural variants) or a text.
 struct TextArg {
-    TextArg(std::string arg_name, std::int64_t number) : name(std::move(arg_name)), value(number) {}
+    template <std::integral Number>
+        requires(!std::same_as<Number, bool> && !std::same_as<Number, char>)
+    TextArg(std::string arg_name, Number number)
+        : name(std::move(arg_name)), value(static_cast<std::int64_t>(number)) {}
     TextArg(std::string arg_name, std::string text)
         : name(std::move(arg_name)), value(std::move(text)) {}
     TextArg(std::string arg_name, std::string_view text) : TextArg(std::move(arg_name), std::string(text)) {}
