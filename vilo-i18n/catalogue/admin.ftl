@@ -668,3 +668,53 @@ adm-tpl-paper-38x25 = 38 × 25 mm
 adm-tpl-paper-50x30 = 50 × 30 mm
 adm-tpl-paper-a4-3x8 = A4
 adm-tpl-paper-a4-shelf-2x8 = A4
+
+## Users and messaging checks
+adm-att-temporary-pin = { $user } still uses a temporary PIN
+msg-err-host = Enter the mail server, such as smtp.example.com
+msg-err-from = Enter the address messages come from, such as shop@example.com
+msg-err-auth = Write the header as Name: value, such as Authorization: Bearer abc123
+adm-msg-f-auth-hint = Sent with every request, such as Authorization: Bearer abc123
+adm-msg-f-success-hint-text = The gateway's reply contains this text when it accepted a message
+adm-messaging-title = Messaging
+adm-users-title = Users & roles
+adm-audit-title = Audit log
+
+## Hardware and tax
+adm-hw-scanner-label = Barcode scanner
+adm-hw-scanner-yes-label = Connected
+adm-hw-scanner-no-label = None
+adm-hw-drawer-label = Cash drawer
+adm-tax-title = Tax
+adm-tax-number-label = Tax registration number
+adm-tax-load-error = Couldn't load the tax settings: { $error }
+adm-tax-preset-cancel-label = Cancel
+adm-rate-save-label = Save rate
+adm-rate-cancel-label = Cancel
+
+## Temporary PIN
+adm-temp-pin-copy-label = Copy PIN
+adm-temp-pin-copied = PIN copied
+adm-temp-pin-close-label = Done
+
+## Updates
+adm-updates-title = Updates
+adm-update-detail-title = What's new in { $version }
+adm-update-empty-text = No updates found yet
+adm-update-load-error = Couldn't check for updates: { $error }
+adm-update-notes-title = Release notes
+adm-update-queued-text = { $version } will be installed when Vilo restarts
+
+## Devices, restore, backup and company
+adm-device-close-label = Close
+adm-pair-close-label = Close
+adm-restore-back-label = Back
+adm-restore-cancel-label = Cancel restore
+adm-backup-now-label = Back up now
+adm-backup-add-save-label = Add destination
+adm-backup-pw-save-label = Save password
+adm-backup-schedule-save-label = Save schedule
+adm-backup-unlock-save-label = Unlock
+adm-backup-panel-cancel-label = Cancel
+adm-company-currency-label = Currency
+adm-company-logo-box = Receipt logo

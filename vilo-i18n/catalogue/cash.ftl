@@ -407,3 +407,34 @@ csh-provider-mobile-money = Mobile money
 csh-provider-qr = QR provider
 csh-accform-in-use = In use
 csh-accform-not-in-use = No longer in use
+
+## Day-end summary
+csh-day-heading = Day-end for { $date }
+csh-day-prev-label = Previous day
+csh-day-next-label = Next day
+
+## Expense form and list
+csh-expf-tax-none-label = No tax
+csh-expf-confirm-label = Record anyway
+csh-expf-save-label = Record expense
+csh-expf-cat-none-label = No category
+csh-expf-error-text = Couldn't record the expense: { $error }
+csh-exp-filter-clear-label = Clear filters
+csh-exp-cancel-title = Cancel this expense?
+csh-exp-detail-title = Expense { $number }
+
+## Expense templates
+csh-tplf-heading = New expense template
+csh-tplf-payee-label = Payee
+csh-tplf-amount-label = Amount
+csh-tplf-description-label = Description
+csh-tplf-active-label = In use
+csh-tplf-save-label = Save template
+
+## Transfers, accounts, cheques and payments
+csh-tr-heading = Move money between accounts
+csh-tr-preview-text = { $amount } from { $from } to { $to }
+csh-accform-save-label = Save account
+csh-acc-reverse-title = Reverse this movement?
+csh-chq-bounce-title = Mark cheque as bounced
+csh-pay-reverse-title = Reverse this payment?

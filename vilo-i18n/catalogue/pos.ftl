@@ -344,3 +344,7 @@ cash-save = Save
 pos-att-over-return = Receipt { $number } was returned more than sold
 pos-att-held-old = Bills on hold for more than 2 hours: { $count }
 pos-att-unmatched-digital = QR and mobile money payments not yet matched: { $count }
+
+## Shift attention items
+pos-att-shift-open = Shift { $number } is open on this PC — { $hours } hours so far
+pos-att-shift-long = Shift { $number } opened by { $cashier } has been open for { $hours } hours — close it

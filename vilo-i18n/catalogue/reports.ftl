@@ -101,7 +101,7 @@ rep-note-movement-cost = Values are at each movement's cost; the stock valuation
 
 ## Stock expiry report
 rep-title-stock-expiry = Expiry report
-rep-opt-ahead-90 = 30 days
+rep-opt-ahead-90 = 90 days
 rep-filter-ahead = Expiring within
 
 ## Dead stock report
@@ -268,3 +268,167 @@ rep-title-crm-customer-lifecycle = Customer lifecycle
 rep-title-crm-source-performance = Source performance
 rep-title-crm-campaign-results = Campaign results
 rep-title-crm-sales-by-site = Sales by site
+
+## Reports outside the registry
+rep-desc-none = No description
+
+## Filters and their options
+rep-filter-all = All
+rep-filter-device = Till
+rep-filter-granularity = Show by
+rep-filter-category = Category
+rep-filter-customer = Customer
+rep-filter-price_list = Price list
+rep-filter-salesperson = Salesperson
+rep-filter-item = Item
+rep-filter-owner = Owner
+rep-filter-source = Source
+rep-filter-kind = Activity
+rep-filter-campaign = Campaign
+rep-opt-granularity-day = Day
+rep-opt-granularity-week = Week
+rep-opt-granularity-month = Month
+rep-opt-group-category = Category
+rep-opt-group-brand = Brand
+rep-opt-group-month = Month
+rep-opt-group-source = Source
+rep-opt-group-owner = Owner
+rep-opt-days-30 = 30 days
+rep-opt-days-60 = 60 days
+rep-opt-days-90 = 90 days
+rep-opt-days-180 = 180 days
+rep-opt-ahead-30 = 30 days
+rep-opt-ahead-60 = 60 days
+rep-opt-source-all = All sources
+rep-opt-source-walk_in = Walk-in
+rep-opt-source-referral = Referral
+rep-opt-source-phone = Phone
+rep-opt-source-whatsapp = WhatsApp
+rep-opt-source-social_media = Social media
+rep-opt-source-website = Website
+rep-opt-source-site_visit = Site visit
+rep-opt-source-other = Other
+rep-opt-kind-all = All activities
+rep-opt-kind-call = Calls
+rep-opt-kind-visit = Visits
+rep-opt-kind-whatsapp = WhatsApp
+rep-opt-kind-email = Emails
+rep-opt-kind-meeting = Meetings
+rep-opt-kind-note = Notes
+
+## Period presets
+rep-preset-today = Today
+rep-preset-yesterday = Yesterday
+rep-preset-week = This week
+rep-preset-month = This month
+rep-preset-last-month = Last month
+rep-preset-year = This financial year
+rep-preset-custom = Custom
+
+## Chart
+rep-chart-hide = Hide chart
+rep-chart-show = Show chart
+
+## Column headings
+rep-col-accepted = Accepted
+rep-col-at-cost = At cost
+rep-col-at-retail = At retail
+rep-col-average = Average bill
+rep-col-batch = Batch
+rep-col-campaign = Campaign
+rep-col-card-qr = Card & QR
+rep-col-cash = Cash
+rep-col-channel = Channel
+rep-col-closing = Closing
+rep-col-closing-value = Closing value
+rep-col-conversion = Conversion
+rep-col-cost = Cost
+rep-col-count = Count
+rep-col-credit = On credit
+rep-col-expiry = Expiry
+rep-col-failed = Failed
+rep-col-first-sales = First sales
+rep-col-gross = Gross sales
+rep-col-in = In
+rep-col-in-value = In value
+rep-col-input-tax = Input tax
+rep-col-items = Items
+rep-col-last = Last purchase
+rep-col-last-sold = Last sold
+rep-col-lost-competitor = Lost to a competitor
+rep-col-lost-other = Lost, other reason
+rep-col-lost-price = Lost on price
+rep-col-lost-stock = Lost, out of stock
+rep-col-method = Method
+rep-col-minimum = Minimum
+rep-col-net = Net sales
+rep-col-new-parties = New customers
+rep-col-on-hand = On hand
+rep-col-opening = Opening
+rep-col-opening-value = Opening value
+rep-col-out = Out
+rep-col-out-value = Out value
+rep-col-output-tax = Output tax
+rep-col-payable = Payable
+rep-col-rate = Rate
+rep-col-recipients = Recipients
+rep-col-returns = Returns
+rep-col-sales-14d = Sales in 14 days
+rep-col-salesperson = Salesperson
+rep-col-sent = Sent
+rep-col-share = Share
+rep-col-shift = Shift
+rep-col-skipped = Skipped
+rep-col-started = Started
+rep-col-suggested = Suggested order
+rep-col-supplier = Supplier
+rep-col-tax = Tax
+rep-col-taxable-purchases = Taxable purchases
+rep-col-taxable-sales = Taxable sales
+
+## Badges and row labels
+rep-pill-sale = Sale
+rep-pill-account = On account
+rep-pill-prospect = Prospect
+rep-pill-active = Active
+rep-pill-lapsed = Lapsed
+rep-pill-sms = SMS
+rep-pill-whatsapp = WhatsApp
+rep-pill-email = Email
+rep-row-no-salesperson = No salesperson
+rep-row-non-stock = Non-stock items
+rep-row-uncategorised = Uncategorised
+
+## Notes under the table
+rep-note-campaign-sales = Sales count purchases by recipients within 14 days of the send.
+rep-note-rounding = Amounts are rounded per document; totals may differ by a cent.
+rep-note-own-only = Only your own sales are shown.
+rep-note-lapsed-days = Customers count as lapsed after { $days ->
+    [one] 1 day
+   *[other] { $days } days
+} without a purchase.
+rep-note-truncated = The first { $count } rows are shown. Narrow the filters to see the rest.
+
+## Viewer
+rep-period-from = From
+rep-period-to = To
+rep-as-at = As at
+rep-day = Day
+rep-columns = Columns
+rep-columns-all = Show all columns
+rep-sort-clear = Clear sorting
+rep-rows = { $count ->
+    [one] 1 row
+   *[other] { $count } rows
+}
+rep-drill-back = Back to { $title }
+rep-saved-views = Saved views
+rep-save-view = Save this view
+rep-view-name = View name
+rep-view-saved = View saved
+rep-view-delete = Delete view
+rep-export-done = Saved { $file }
+rep-print-sent = Sent to the printer
+rep-running = Running { $title }…
+rep-cancel = Cancel
+rep-sched-title = Scheduled reports

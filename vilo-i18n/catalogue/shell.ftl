@@ -402,3 +402,11 @@ form-supplier-clear = ×
 
 ## Service layer base
 att-adm-no-owner = No active owner — reactivate an owner account
+
+## Command palette and language
+palette-placeholder = Type to find a workspace…
+palette-empty = No workspace matches
+lang-en-xa = English (pseudo-locale)
+toast-language-saved = Language changed
+tab-close = Close tab
+status-updated = Updated { $time }

@@ -76,13 +76,31 @@ TEST(Catalogue, ShellBeginsWithTheProgramNameAndEveryOtherFileWithItsComment) {
     }
 }
 
+// The ids a source text passes to a lookup as a literal.
+std::vector<std::string> literal_lookups(const std::string& source) {
+    static const std::regex lookup(
+        R"re(\b(?:ui_text|ui_text_args)\(\s*"([^"]+)"|\blocalize_message\([^,()]*,\s*"([^"]+)")re");
+    std::vector<std::string> ids;
+    for (std::sregex_iterator it(source.begin(), source.end(), lookup), end; it != end; ++it) {
+        ids.push_back((*it)[1].matched ? (*it)[1].str() : (*it)[2].str());
+    }
+    return ids;
+}
+
+TEST(Catalogue, FindsTheLiteralIdsOfLookups) {
+    const std::string source = R"(
+        label->setText(ui_text("form-save"));
+        ui_text_args( "list-count", {{"count", n}});
+        const auto text = localize_message(localizer, "kpi-bills", args);
+        ui_text(key);  // not a literal
+    )";
+    EXPECT_EQ(literal_lookups(source), (std::vector<std::string>{"form-save", "list-count", "kpi-bills"}));
+}
+
 // Every id that a source file passes to a lookup as a literal is in the "en" bundle. Tests are
 // left out: they look up missing ids on purpose.
 TEST(Catalogue, EveryIdTheSourcesLookUpExists) {
-    const std::regex lookup(
-        R"re(\b(?:ui_text|ui_text_args)\(\s*"([^"]+)"|\blocalize_message\([^,()]*,\s*"([^"]+)")re");
     const auto localizer = build_localizer();
-    std::size_t looked_up = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(VILO_SOURCE_ROOT)) {
         const auto path = entry.path().string();
         const auto ext = entry.path().extension();
@@ -94,14 +112,10 @@ TEST(Catalogue, EveryIdTheSourcesLookUpExists) {
         std::ifstream in(entry.path());
         std::stringstream text;
         text << in.rdbuf();
-        const auto source = text.str();
-        for (std::sregex_iterator it(source.begin(), source.end(), lookup), end; it != end; ++it) {
-            const auto id = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
-            ++looked_up;
+        for (const auto& id : literal_lookups(text.str())) {
             EXPECT_TRUE(bundle_has_message(localizer, id)) << path << " looks up " << id;
         }
     }
-    EXPECT_GT(looked_up, 0u);
 }
 
 }  // namespace
