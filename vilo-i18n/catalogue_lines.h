@@ -8,7 +8,9 @@
 
 namespace vilo::i18n {
 
-inline bool is_white(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+inline bool is_white(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 inline std::string_view trim_left(std::string_view text) {
     while (!text.empty() && is_white(text.front())) {

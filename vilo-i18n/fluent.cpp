@@ -13,11 +13,17 @@
 namespace vilo::i18n::fluent {
 namespace {
 
-bool is_blank(char c) { return c == ' '; }
+bool is_blank(char c) {
+    return c == ' ';
+}
 
-bool is_id_start(char c) { return c >= 'a' && c <= 'z'; }
+bool is_id_start(char c) {
+    return c >= 'a' && c <= 'z';
+}
 
-bool is_id_char(char c) { return is_id_start(c) || (c >= '0' && c <= '9') || c == '-' || c == '_'; }
+bool is_id_char(char c) {
+    return is_id_start(c) || (c >= '0' && c <= '9') || c == '-' || c == '_';
+}
 
 bool is_var_char(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
@@ -169,7 +175,8 @@ class Parser {
             const auto name = text.substr(1, name_end - 1);
             text = skip_blanks(text.substr(name_end));
             if (!text.empty() && text.front() == '}') {
-                pattern.push_back(Element{.kind = Element::Kind::Variable, .text = std::string(name)});
+                pattern.push_back(
+                    Element{.kind = Element::Kind::Variable, .text = std::string(name)});
                 text.remove_prefix(1);
                 continue;
             }
@@ -216,7 +223,8 @@ class Parser {
                 variant_text.remove_prefix(1);
             }
             const auto close = variant_text.find(']');
-            if (variant_text.empty() || variant_text.front() != '[' || close == std::string_view::npos) {
+            if (variant_text.empty() || variant_text.front() != '[' ||
+                close == std::string_view::npos) {
                 fail("a variant line starts with [key] or *[key]");
                 return std::nullopt;
             }
@@ -225,8 +233,8 @@ class Parser {
                 return std::nullopt;
             }
             const auto errors_before = errors_.size();
-            parse_inline(trim_blanks_right(skip_blanks(variant_text.substr(close + 1))), variant.value,
-                         false);
+            parse_inline(trim_blanks_right(skip_blanks(variant_text.substr(close + 1))),
+                         variant.value, false);
             if (errors_.size() != errors_before) {
                 return std::nullopt;
             }
@@ -348,23 +356,24 @@ const Pattern* Bundle::find(std::string_view id) const {
 void format_pattern(const Pattern& pattern, std::span<const TextArg> args, std::string& out) {
     for (const auto& element : pattern) {
         switch (element.kind) {
-        case Element::Kind::Text:
-            out += element.text;
-            break;
-        case Element::Kind::Variable:
-            if (const auto* arg = find_arg(args, element.text); arg == nullptr) {
-                out += "{$";
+            case Element::Kind::Text:
                 out += element.text;
-                out += '}';
-            } else if (const auto* number = std::get_if<std::int64_t>(&arg->value)) {
-                append_grouped(out, *number, ",");
-            } else {
-                out += std::get<std::string>(arg->value);
-            }
-            break;
-        case Element::Kind::Select:
-            format_pattern(choose_variant(element, find_arg(args, element.text)).value, args, out);
-            break;
+                break;
+            case Element::Kind::Variable:
+                if (const auto* arg = find_arg(args, element.text); arg == nullptr) {
+                    out += "{$";
+                    out += element.text;
+                    out += '}';
+                } else if (const auto* number = std::get_if<std::int64_t>(&arg->value)) {
+                    append_grouped(out, *number, ",");
+                } else {
+                    out += std::get<std::string>(arg->value);
+                }
+                break;
+            case Element::Kind::Select:
+                format_pattern(choose_variant(element, find_arg(args, element.text)).value, args,
+                               out);
+                break;
         }
     }
 }

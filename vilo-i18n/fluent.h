@@ -34,13 +34,15 @@ namespace vilo::i18n {
 // A named argument of a lookup: an integer (which selects plural variants) or a text.
 struct TextArg {
     template <std::integral Number>
-        requires(!std::same_as<Number, bool> && !std::same_as<Number, char>)
-    TextArg(std::string arg_name, Number number)
+    requires(!std::same_as<Number, bool> && !std::same_as<Number, char>)
+        TextArg(std::string arg_name, Number number)
         : name(std::move(arg_name)), value(static_cast<std::int64_t>(number)) {}
     TextArg(std::string arg_name, std::string text)
         : name(std::move(arg_name)), value(std::move(text)) {}
-    TextArg(std::string arg_name, std::string_view text) : TextArg(std::move(arg_name), std::string(text)) {}
-    TextArg(std::string arg_name, const char* text) : TextArg(std::move(arg_name), std::string(text)) {}
+    TextArg(std::string arg_name, std::string_view text)
+        : TextArg(std::move(arg_name), std::string(text)) {}
+    TextArg(std::string arg_name, const char* text)
+        : TextArg(std::move(arg_name), std::string(text)) {}
 
     std::string name;
     std::variant<std::int64_t, std::string> value;
@@ -83,7 +85,9 @@ std::string describe(std::span<const ParseError> errors);
 
 struct IdHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    std::size_t operator()(std::string_view text) const {
+        return std::hash<std::string_view>{}(text);
+    }
 };
 
 // The messages of one language, added resource by resource; an id is defined once.

@@ -1,7 +1,7 @@
 #include "vilo-i18n/format.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -83,9 +83,9 @@ const date::time_zone* zone_or_utc(std::string_view name) {
 
 constexpr std::array<std::string_view, 7> weekdays = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                       "Thursday", "Friday", "Saturday"};
-constexpr std::array<std::string_view, 12> months = {"January", "February", "March",     "April",
-                                                     "May",     "June",     "July",      "August",
-                                                     "September", "October", "November", "December"};
+constexpr std::array<std::string_view, 12> months = {
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
 
 }  // namespace
 
@@ -141,7 +141,8 @@ std::string format_compact_number(const CurrencyAmount& amount, std::string_view
     }
     // Two decimals rounded from the exact binary value, as "%.2f" writes them.
     char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2).ptr;
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2).ptr;
     std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
     if (text.find('.') != std::string_view::npos) {
         while (text.ends_with('0')) {
@@ -210,7 +211,8 @@ std::string place_currency(std::string_view number, std::string_view code, bool 
 }
 
 ZonedDateTime datetime_in_zone(std::int64_t moment_ms, std::string_view zone) {
-    const date::sys_seconds instant{std::chrono::floor<std::chrono::seconds>(std::chrono::milliseconds(moment_ms))};
+    const date::sys_seconds instant{
+        std::chrono::floor<std::chrono::seconds>(std::chrono::milliseconds(moment_ms))};
     const auto info = zone_or_utc(zone)->get_info(instant);
     return {date::local_seconds{instant.time_since_epoch() + info.offset}, info.offset};
 }
@@ -232,7 +234,8 @@ std::string fmt_long_date(std::int64_t moment_ms, std::string_view zone, std::st
            std::string(month_name) + " " + std::to_string(year);
 }
 
-std::string fmt_time_of_day(std::int64_t moment_ms, std::string_view zone, std::string_view locale) {
+std::string fmt_time_of_day(std::int64_t moment_ms, std::string_view zone,
+                            std::string_view locale) {
     const auto local = datetime_in_zone(moment_ms, zone).local;
     const date::hh_mm_ss time{local - date::floor<date::days>(local)};
     const auto hour = static_cast<int>(time.hours().count());

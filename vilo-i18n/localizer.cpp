@@ -31,7 +31,8 @@ bool is_language_id(std::string_view id) {
     while (true) {
         const auto end = id.find('-');
         const auto subtag = id.substr(0, end);
-        const bool letters = std::ranges::all_of(subtag, [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; });
+        const bool letters = std::ranges::all_of(
+            subtag, [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; });
         const bool alnum = std::ranges::all_of(subtag, [](char c) {
             return ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || (c >= '0' && c <= '9');
         });
@@ -55,7 +56,8 @@ fluent::Bundle build_bundle(std::string_view language, std::span<const std::stri
     for (const auto text : texts) {
         auto messages = fluent::parse_resource(text);
         if (!messages) {
-            types::fatal(fmt::format("invalid ftl for {}: {}", language, fluent::describe(messages.error())));
+            types::fatal(fmt::format("invalid ftl for {}: {}", language,
+                                     fluent::describe(messages.error())));
         }
         if (auto added = bundle.add_resource(std::move(*messages)); !added) {
             types::fatal(fmt::format("duplicate ids in {}: {}", language, added.error()));
@@ -75,7 +77,8 @@ std::shared_ptr<const detail::Catalogue> detail::parse_catalogue() {
         plain.push_back(file.text);
         pseudo.push_back(pseudo_localize_resource(file.text));
         auto ids = message_ids_of(file.text);
-        catalogue->message_ids.insert(catalogue->message_ids.end(), std::make_move_iterator(ids.begin()),
+        catalogue->message_ids.insert(catalogue->message_ids.end(),
+                                      std::make_move_iterator(ids.begin()),
                                       std::make_move_iterator(ids.end()));
     }
     const std::vector<std::string_view> pseudo_views(pseudo.begin(), pseudo.end());
@@ -97,7 +100,9 @@ std::vector<std::string> message_ids_of(std::string_view resource) {
     return ids;
 }
 
-const std::vector<std::string>& Localizer::message_ids() const { return catalogue_->message_ids; }
+const std::vector<std::string>& Localizer::message_ids() const {
+    return catalogue_->message_ids;
+}
 
 Localizer build_localizer() {
     // Parsed once per process; the bundles never change afterwards, so sharing them between

@@ -7,26 +7,44 @@ namespace {
 
 std::string_view accented(char c) {
     switch (c) {
-    case 'A': return "\u00C5";
-    case 'E': return "\u00C9";
-    case 'I': return "\u00CE";
-    case 'O': return "\u00D6";
-    case 'S': return "\u0160";
-    case 'U': return "\u00DC";
-    case 'a': return "\u00E1";
-    case 'c': return "\u00E7";
-    case 'e': return "\u00E9";
-    case 'g': return "\u011F";
-    case 'i': return "\u00EE";
-    case 'n': return "\u00F1";
-    case 'o': return "\u00F6";
-    case 's': return "\u0161";
-    case 'u': return "\u00FC";
-    default: return {};
+        case 'A':
+            return "\u00C5";
+        case 'E':
+            return "\u00C9";
+        case 'I':
+            return "\u00CE";
+        case 'O':
+            return "\u00D6";
+        case 'S':
+            return "\u0160";
+        case 'U':
+            return "\u00DC";
+        case 'a':
+            return "\u00E1";
+        case 'c':
+            return "\u00E7";
+        case 'e':
+            return "\u00E9";
+        case 'g':
+            return "\u011F";
+        case 'i':
+            return "\u00EE";
+        case 'n':
+            return "\u00F1";
+        case 'o':
+            return "\u00F6";
+        case 's':
+            return "\u0161";
+        case 'u':
+            return "\u00FC";
+        default:
+            return {};
     }
 }
 
-bool starts_with_blank(std::string_view line) { return !line.empty() && (line.front() == ' ' || line.front() == '\t'); }
+bool starts_with_blank(std::string_view line) {
+    return !line.empty() && (line.front() == ' ' || line.front() == '\t');
+}
 
 std::string rewrite_line(std::string_view line) {
     if (const auto equals = line.find(" = ");
@@ -37,7 +55,8 @@ std::string rewrite_line(std::string_view line) {
         }
         return std::string(line);
     }
-    if (const auto bracket = line.find("] "); bracket != std::string_view::npos && starts_with_blank(line)) {
+    if (const auto bracket = line.find("] ");
+        bracket != std::string_view::npos && starts_with_blank(line)) {
         const auto head = line.substr(0, bracket);
         auto key = trim_left(head);
         while (key.starts_with('*')) {

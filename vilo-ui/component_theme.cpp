@@ -13,9 +13,13 @@
 namespace vilo::ui {
 namespace {
 
-QColor colour(std::uint32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb)); }
+QColor colour(std::uint32_t rgb) {
+    return QColor::fromRgb(static_cast<QRgb>(rgb));
+}
 
-QString css(std::uint32_t rgb) { return colour(rgb).name(); }
+QString css(std::uint32_t rgb) {
+    return colour(rgb).name();
+}
 
 QPalette qt_palette(const Palette& p) {
     QPalette palette;
@@ -98,8 +102,10 @@ void apply_component_theme(const Palette& palette, std::uint16_t font_scale) {
         .palette = palette,
         .base_text_px = 14.0 * font_scale / 100.0,
         .corner_radius = 8,
-        .font_family = QString::fromUtf8(sans_family.data(), static_cast<qsizetype>(sans_family.size())),
-        .mono_family = QString::fromUtf8(mono_family.data(), static_cast<qsizetype>(mono_family.size())),
+        .font_family =
+            QString::fromUtf8(sans_family.data(), static_cast<qsizetype>(sans_family.size())),
+        .mono_family =
+            QString::fromUtf8(mono_family.data(), static_cast<qsizetype>(mono_family.size())),
         .style_sheet = component_style_sheet(palette, font_scale),
     };
     QApplication::setPalette(qt_palette(palette));

@@ -21,7 +21,9 @@ void store_global(std::type_index type, std::shared_ptr<void> value);
 // A global type names itself for the stop message: `static constexpr std::string_view
 // global_name = "Strings";`.
 template <class T>
-concept UiGlobal = requires { std::string_view(T::global_name); };
+concept UiGlobal = requires {
+    std::string_view(T::global_name);
+};
 
 template <UiGlobal T>
 void install_global(T value) {

@@ -8,10 +8,14 @@ namespace vilo::ui {
 
 std::string_view item_type_name(ItemType type) {
     switch (type) {
-    case ItemType::Stock: return "stock";
-    case ItemType::NonStock: return "non_stock";
-    case ItemType::Service: return "service";
-    case ItemType::VariantParent: return "variant_parent";
+        case ItemType::Stock:
+            return "stock";
+        case ItemType::NonStock:
+            return "non_stock";
+        case ItemType::Service:
+            return "service";
+        case ItemType::VariantParent:
+            return "variant_parent";
     }
     return "stock";
 }

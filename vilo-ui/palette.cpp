@@ -67,24 +67,30 @@ constexpr Palette dark{
 
 // The 22 colours in slot order, after the 15 words of the tone records.
 constexpr std::array<std::uint32_t Palette::*, 22> colour_slots = {
-    &Palette::background,     &Palette::surface,        &Palette::surface_alt,
-    &Palette::chrome,         &Palette::chrome_raised,  &Palette::shade,
-    &Palette::text,           &Palette::text_muted,     &Palette::text_secondary,
-    &Palette::chrome_text,    &Palette::chrome_text_muted, &Palette::border,
-    &Palette::border_strong,  &Palette::surface_sunken, &Palette::accent,
-    &Palette::accent_hover,   &Palette::accent_soft,    &Palette::link,
-    &Palette::danger,         &Palette::warning,        &Palette::info,
+    &Palette::background,    &Palette::surface,           &Palette::surface_alt,
+    &Palette::chrome,        &Palette::chrome_raised,     &Palette::shade,
+    &Palette::text,          &Palette::text_muted,        &Palette::text_secondary,
+    &Palette::chrome_text,   &Palette::chrome_text_muted, &Palette::border,
+    &Palette::border_strong, &Palette::surface_sunken,    &Palette::accent,
+    &Palette::accent_hover,  &Palette::accent_soft,       &Palette::link,
+    &Palette::danger,        &Palette::warning,           &Palette::info,
     &Palette::success,
 };
 static_assert(5 * 3 + colour_slots.size() == palette_slots);
 
 }  // namespace
 
-const Palette& light_palette() { return light; }
+const Palette& light_palette() {
+    return light;
+}
 
-const Palette& dark_palette() { return dark; }
+const Palette& dark_palette() {
+    return dark;
+}
 
-const Palette& palette_for(bool is_dark) { return is_dark ? dark : light; }
+const Palette& palette_for(bool is_dark) {
+    return is_dark ? dark : light;
+}
 
 ToneColors tone_of(const Palette& palette, Tone tone) {
     for (const auto& record : palette.tones) {

@@ -44,8 +44,8 @@ struct Palette {
     std::uint32_t surface_sunken;  // a step darker than surface
     std::uint32_t accent;
     std::uint32_t accent_hover;
-    std::uint32_t accent_soft;     // a pale tint of accent
-    std::uint32_t link;            // links and focus
+    std::uint32_t accent_soft;  // a pale tint of accent
+    std::uint32_t link;         // links and focus
     std::uint32_t danger;
     std::uint32_t warning;
     std::uint32_t info;

@@ -43,11 +43,17 @@ void init_ui_globals() {
     apply_component_theme(light_palette(), 100);
 }
 
-const ViloTheme& current_theme() { return global<ViloTheme>(); }
+const ViloTheme& current_theme() {
+    return global<ViloTheme>();
+}
 
-const Palette& current_palette() { return palette_for(current_theme().dark); }
+const Palette& current_palette() {
+    return palette_for(current_theme().dark);
+}
 
-ToneColors tone_colors(Tone tone) { return tone_of(current_palette(), tone); }
+ToneColors tone_colors(Tone tone) {
+    return tone_of(current_palette(), tone);
+}
 
 void apply_appearance(ThemeMode mode, int font_scale, bool touch_layout) {
     const auto scale = static_cast<std::uint16_t>(std::clamp(font_scale, 100, 130));
@@ -59,6 +65,8 @@ void apply_appearance(ThemeMode mode, int font_scale, bool touch_layout) {
     apply_component_theme(palette_for(dark), scale);
 }
 
-double scaled_text_px(double design_px) { return design_px * current_theme().font_scale / 100.0; }
+double scaled_text_px(double design_px) {
+    return design_px * current_theme().font_scale / 100.0;
+}
 
 }  // namespace vilo::ui

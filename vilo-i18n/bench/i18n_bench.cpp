@@ -33,8 +33,8 @@ BENCHMARK(BM_FmtCurrencyAmount);
 void BM_LocalizeExpiring(benchmark::State& state) {
     const auto localizer = build_localizer();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            localize_message(localizer, "cat-att-expiring", {{"days", 3}, {"number", "C-7"}, {"count", 12}}));
+        benchmark::DoNotOptimize(localize_message(localizer, "cat-att-expiring",
+                                                  {{"days", 3}, {"number", "C-7"}, {"count", 12}}));
     }
 }
 BENCHMARK(BM_LocalizeExpiring);

@@ -31,9 +31,10 @@ std::size_t count_selectors(const fluent::Pattern& pattern) {
 
 TEST(Catalogue, EveryFileParsesWithTheMessagesOfItsArea) {
     const std::vector<std::pair<std::string_view, std::size_t>> expected = {
-        {"shell.ftl", 324},      {"inventory.ftl", 292}, {"pos.ftl", 263},   {"customers.ftl", 552},
-        {"sales.ftl", 570},      {"purchasing.ftl", 291}, {"admin.ftl", 585}, {"cash.ftl", 329},
-        {"accounting.ftl", 326}, {"reports.ftl", 355},
+        {"shell.ftl", 324},     {"inventory.ftl", 292}, {"pos.ftl", 263},
+        {"customers.ftl", 552}, {"sales.ftl", 570},     {"purchasing.ftl", 291},
+        {"admin.ftl", 585},     {"cash.ftl", 329},      {"accounting.ftl", 326},
+        {"reports.ftl", 355},
     };
     const auto files = catalogue_files();
     ASSERT_EQ(files.size(), expected.size());
@@ -72,7 +73,8 @@ TEST(Catalogue, ShellBeginsWithTheProgramNameAndEveryOtherFileWithItsComment) {
     EXPECT_TRUE(files[0].text.starts_with("app-name = Vilo\n"));
     for (const auto& file : files.subspan(1)) {
         EXPECT_TRUE(file.text.starts_with("# ")) << file.name;
-        EXPECT_NE(file.text.find("\n## "), std::string_view::npos) << file.name << " has no section";
+        EXPECT_NE(file.text.find("\n## "), std::string_view::npos)
+            << file.name << " has no section";
     }
 }
 
@@ -94,7 +96,8 @@ TEST(Catalogue, FindsTheLiteralIdsOfLookups) {
         const auto text = localize_message(localizer, "kpi-bills", args);
         ui_text(key);  // not a literal
     )";
-    EXPECT_EQ(literal_lookups(source), (std::vector<std::string>{"form-save", "list-count", "kpi-bills"}));
+    EXPECT_EQ(literal_lookups(source),
+              (std::vector<std::string>{"form-save", "list-count", "kpi-bills"}));
 }
 
 // Every id that a source file passes to a lookup as a literal is in the "en" bundle. Tests are

@@ -37,15 +37,24 @@ TEST(Fluent, FormatsTheSubsetWithFluentsMeaning) {
         {"m = {\"{\"}SEQ:n{\"}\"} and { $n }\r\n", {{"n", 7}}, "{SEQ:n} and 7"},
         {"m = { $n } of { $n }\n", {{"n", 1000000}}, "1,000,000 of 1,000,000"},
         {"m = { $n }\n", {{"n", INT64_MIN}}, "-9,223,372,036,854,775,808"},
-        {"m = { $count ->\n    [one] one thing\n   *[other] { $count } things   \n}\n", {{"count", 1}}, "one thing"},
-        {"m = { $count ->\n    [one] one thing\n   *[other] { $count } things   \n}\n", {{"count", 21}}, "21 things"},
+        {"m = { $count ->\n    [one] one thing\n   *[other] { $count } things   \n}\n",
+         {{"count", 1}},
+         "one thing"},
+        {"m = { $count ->\n    [one] one thing\n   *[other] { $count } things   \n}\n",
+         {{"count", 21}},
+         "21 things"},
         // The exact number wins over the category, wherever it stands.
-        {"m = { $n ->\n    [one] one\n    [1] exactly one\n   *[other] many\n}\n", {{"n", 1}}, "exactly one"},
-        {"m = Backed up to { $n ->\n    [one] { $n } place\n   *[other] { $n } places\n}\n", {{"n", 2}},
+        {"m = { $n ->\n    [one] one\n    [1] exactly one\n   *[other] many\n}\n",
+         {{"n", 1}},
+         "exactly one"},
+        {"m = Backed up to { $n ->\n    [one] { $n } place\n   *[other] { $n } places\n}\n",
+         {{"n", 2}},
          "Backed up to 2 places"},
         // Text after a closing brace continues the value and may open a second selector.
-        {"m = { $a ->\n *[other] A\n    } and { $b ->\n        [one] one B\n       *[other] B\n    }.\n",
-         {{"b", 1}}, "A and one B."},
+        {"m = { $a ->\n *[other] A\n    } and { $b ->\n        [one] one B\n       *[other] B\n    "
+         "}.\n",
+         {{"b", 1}},
+         "A and one B."},
         {"# comment\n## Section\n\nm = x\n", {}, "x"},
     };
     for (const auto& c : cases) {
@@ -56,27 +65,27 @@ TEST(Fluent, FormatsTheSubsetWithFluentsMeaning) {
 
 TEST(Fluent, RefusesEverythingOutsideTheSubset) {
     const std::vector<std::string_view> refused = {
-        "m=x\n",                                     // no blanks around "="
-        "m =\n",                                     // no value
-        "m = \n",                                    // blank value
-        "Msg = x\n",                                 // capital id
-        "-term = x\n",                               // term
-        "m = x\n    .attr = y\n",                    // attribute
-        "m = x\n    continued\n",                    // multi-line text
-        "m = { other-message }\n",                   // message reference
-        "m = { NUMBER($n) }\n",                      // function
-        "m = { 5 }\n",                               // number literal
-        "m = a } b\n",                               // unmatched brace
-        "m = { $n\n",                                // unclosed placeable
-        "m = { \"a\\\"b\" }\n",                      // escapes
-        "m = { $n ->\n    [one] x\n    [other] y\n}\n",             // no default
-        "m = { $n ->\n   *[one] x\n   *[other] y\n}\n",             // two defaults
-        "m = { $n ->\n    [one] x\n   *[other] y\n",                // never closed
-        "m = { $n ->\n[one] x\n   *[other] y\n}\n",                 // variant in column 0
-        "m = { $n ->\n    [one]\n   *[other] y\n}\n",               // empty variant
-        "m = { $n ->\n    [one] { $n ->\n   *[other] y\n}\n}\n",    // nested selector
-        "m = { $n -> }\n",                           // selector on one line
-        "#comment\n",                                // comment without a blank
+        "m=x\n",                                                  // no blanks around "="
+        "m =\n",                                                  // no value
+        "m = \n",                                                 // blank value
+        "Msg = x\n",                                              // capital id
+        "-term = x\n",                                            // term
+        "m = x\n    .attr = y\n",                                 // attribute
+        "m = x\n    continued\n",                                 // multi-line text
+        "m = { other-message }\n",                                // message reference
+        "m = { NUMBER($n) }\n",                                   // function
+        "m = { 5 }\n",                                            // number literal
+        "m = a } b\n",                                            // unmatched brace
+        "m = { $n\n",                                             // unclosed placeable
+        "m = { \"a\\\"b\" }\n",                                   // escapes
+        "m = { $n ->\n    [one] x\n    [other] y\n}\n",           // no default
+        "m = { $n ->\n   *[one] x\n   *[other] y\n}\n",           // two defaults
+        "m = { $n ->\n    [one] x\n   *[other] y\n",              // never closed
+        "m = { $n ->\n[one] x\n   *[other] y\n}\n",               // variant in column 0
+        "m = { $n ->\n    [one]\n   *[other] y\n}\n",             // empty variant
+        "m = { $n ->\n    [one] { $n ->\n   *[other] y\n}\n}\n",  // nested selector
+        "m = { $n -> }\n",                                        // selector on one line
+        "#comment\n",                                             // comment without a blank
     };
     for (const auto resource : refused) {
         EXPECT_FALSE(parse_resource(resource).has_value()) << resource;
@@ -94,7 +103,8 @@ TEST(Fluent, BundleRefusesAnIdDefinedTwice) {
 
 TEST(Pseudo, ConvertsValuesAndVariantsOnly) {
     EXPECT_EQ(pseudo_localize("Save"), "[\u0160\u00E1v\u00E9]");
-    EXPECT_EQ(pseudo_localize("Search { $what }\u2026"), "[\u0160\u00E9\u00E1r\u00E7h { $what }\u2026]");
+    EXPECT_EQ(pseudo_localize("Search { $what }\u2026"),
+              "[\u0160\u00E9\u00E1r\u00E7h { $what }\u2026]");
     // Every brace counts, also inside a quoted literal: the text between {"{"} and {"}"} stays
     // plain ("{DEV}"), and after an unpaired {"}"} the depth is below zero for the rest.
     EXPECT_EQ(pseudo_localize(R"(a{"{"}a{"}"}a{"}"}a)"), "[\u00E1{\"{\"}a{\"}\"}\u00E1{\"}\"}a]");

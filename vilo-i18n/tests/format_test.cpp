@@ -24,13 +24,13 @@ TEST(Format, ChoosesTheLocalesConventions) {
         NumberFormat expected;
     };
     const std::vector<Case> cases = {
-        {"en-US", {".", ",", false, true, false}}, {"en", {".", ",", false, false, false}},
+        {"en-US", {".", ",", false, true, false}},  {"en", {".", ",", false, false, false}},
         {"en-GB", {".", ",", false, false, false}}, {"de-DE", {",", ".", true, false, true}},
-        {"es", {",", ".", true, false, true}},     {"it-IT", {",", ".", true, false, true}},
-        {"nl", {",", ".", true, false, true}},     {"fr-FR", {",", nnbsp, true, false, true}},
-        {"fr", {",", nnbsp, true, false, true}},   {"deu", {".", ",", false, false, false}},
-        {"DE", {".", ",", false, false, false}},   {"en-us", {".", ",", false, false, false}},
-        {"si", {".", ",", false, false, false}},   {"", {".", ",", false, false, false}},
+        {"es", {",", ".", true, false, true}},      {"it-IT", {",", ".", true, false, true}},
+        {"nl", {",", ".", true, false, true}},      {"fr-FR", {",", nnbsp, true, false, true}},
+        {"fr", {",", nnbsp, true, false, true}},    {"deu", {".", ",", false, false, false}},
+        {"DE", {".", ",", false, false, false}},    {"en-us", {".", ",", false, false, false}},
+        {"si", {".", ",", false, false, false}},    {"", {".", ",", false, false, false}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(number_format_for(c.locale), c.expected) << c.locale;
@@ -95,7 +95,8 @@ TEST(Format, WritesCompactAmounts) {
         {INT64_MIN, "en", "-Rs. 92233720.37B"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(format_compact_number(amount(c.minor, "LKR", 2), c.locale), c.expected) << c.minor;
+        EXPECT_EQ(format_compact_number(amount(c.minor, "LKR", 2), c.locale), c.expected)
+            << c.minor;
     }
 }
 
@@ -108,9 +109,12 @@ TEST(Format, WritesDatesAndTimesInTheZone) {
         {fmt_long_date(dec16, "UTC", "en"), "Wednesday, 16 December 2026"},
         {fmt_long_date(dec16, "UTC", "en-US"), "Wednesday, December 16, 2026"},
         // 23:30 UTC is 05:00 the next day in Colombo (UTC+05:30).
-        {fmt_long_date(dec16 + 23 * hour_ms + hour_ms / 2, "Asia/Colombo", "en"), "Thursday, 17 December 2026"},
-        {fmt_long_date(dec16 + 23 * hour_ms + hour_ms / 2, "No/Such_Zone", "en"), "Wednesday, 16 December 2026"},
-        {fmt_long_date(dec16 + 23 * hour_ms + hour_ms / 2, "", "en"), "Wednesday, 16 December 2026"},
+        {fmt_long_date(dec16 + 23 * hour_ms + hour_ms / 2, "Asia/Colombo", "en"),
+         "Thursday, 17 December 2026"},
+        {fmt_long_date(dec16 + 23 * hour_ms + hour_ms / 2, "No/Such_Zone", "en"),
+         "Wednesday, 16 December 2026"},
+        {fmt_long_date(dec16 + 23 * hour_ms + hour_ms / 2, "", "en"),
+         "Wednesday, 16 December 2026"},
         {fmt_time_of_day(dec16 + 12 * hour_ms, "UTC", "en"), "12:00 PM"},
         {fmt_time_of_day(dec16, "UTC", "en"), "12:00 AM"},
         {fmt_time_of_day(dec16, "UTC", "de"), "00:00"},
@@ -137,8 +141,9 @@ TEST(Format, WritesDatesAndTimesInTheZone) {
 TEST(Format, GreetsByTheHourWithMessagesOfTheCatalogue) {
     const auto localizer = build_localizer();
     const std::vector<std::pair<int, std::string_view>> cases = {
-        {0, "home-greeting-morning"},    {11, "home-greeting-morning"},   {12, "home-greeting-afternoon"},
-        {16, "home-greeting-afternoon"}, {17, "home-greeting-evening"}, {23, "home-greeting-evening"},
+        {0, "home-greeting-morning"},    {11, "home-greeting-morning"},
+        {12, "home-greeting-afternoon"}, {16, "home-greeting-afternoon"},
+        {17, "home-greeting-evening"},   {23, "home-greeting-evening"},
     };
     for (const auto& [hour, key] : cases) {
         EXPECT_EQ(greeting_key(hour), key) << hour;

@@ -34,7 +34,9 @@ TEST(Localizer, LooksUpMessagesWithTheirArguments) {
          "cat-att-expiring",
          {{"days", 5}, {"number", "C-7"}, {"count", 1234}},
          "Catalogue C-7 ends in 5 days. It was sent to 1,234 customers."},
-        {"en", "adm-err-format-dev", {},
+        {"en",
+         "adm-err-format-dev",
+         {},
          "The format must contain {DEV} so two PCs never give the same number."},
         // Numbers go in without isolation marks, grouped by three.
         {"en", "kpi-bills", {{"count", 3}}, "3 bills"},
@@ -42,7 +44,10 @@ TEST(Localizer, LooksUpMessagesWithTheirArguments) {
         {"en", "kpi-bills", {{"count", -1234567}}, "-1,234,567 bills"},
         {"en-XA", "list-search", {{"what", "items"}}, "[\u0160\u00E9\u00E1r\u00E7h items\u2026]"},
         // A literal before a selector stays plain in the pseudo-locale; variants are converted.
-        {"en-XA", "att-shl-backup-stale", {{"days", 3}}, "No verified backup for [3 d\u00E1y\u0161]"},
+        {"en-XA",
+         "att-shl-backup-stale",
+         {{"days", 3}},
+         "No verified backup for [3 d\u00E1y\u0161]"},
         // A missing argument is written {$name}; a selector without its variable takes its
         // default variant.
         {"en", "list-search", {}, "Search {$what}\u2026"},

@@ -15,7 +15,9 @@
 namespace vilo::ui {
 namespace {
 
-QString qstring(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString qstring(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 TEST(Fonts, EveryEmbeddedFaceIsRegisteredWithItsFamilyStyleAndWeight) {
     for (const auto& font : embedded_fonts) {
@@ -50,8 +52,11 @@ TEST(Fonts, SinhalaAndTamilNamesHaveAFamilyThatDrawsThem) {
         QString name;
     };
     const std::vector<Case> cases = {
-        {QFontDatabase::Sinhala, QString::fromUtf8("\u0DC3\u0DD4\u0DB1\u0DD2\u0DBD\u0DCA \u0DB4\u0DD9\u0DBB\u0DDA\u0DBB\u0DCF")},
-        {QFontDatabase::Tamil, QString::fromUtf8("\u0BAE\u0BC1\u0BB0\u0BC1\u0B95\u0BA9\u0BCD \u0B9A\u0BC6\u0BB2\u0BCD\u0BB5\u0BAE\u0BCD")},
+        {QFontDatabase::Sinhala,
+         QString::fromUtf8(
+             "\u0DC3\u0DD4\u0DB1\u0DD2\u0DBD\u0DCA \u0DB4\u0DD9\u0DBB\u0DDA\u0DBB\u0DCF")},
+        {QFontDatabase::Tamil, QString::fromUtf8("\u0BAE\u0BC1\u0BB0\u0BC1\u0B95\u0BA9\u0BCD "
+                                                 "\u0B9A\u0BC6\u0BB2\u0BCD\u0BB5\u0BAE\u0BCD")},
     };
     QWidget window;
     auto* row = new QHBoxLayout(&window);

@@ -20,7 +20,9 @@
 namespace vilo::ui {
 namespace {
 
-QColor rgb(std::uint32_t value) { return QColor::fromRgb(static_cast<QRgb>(value)); }
+QColor rgb(std::uint32_t value) {
+    return QColor::fromRgb(static_cast<QRgb>(value));
+}
 
 struct Panel {
     QWidget window;
@@ -50,8 +52,9 @@ struct Panel {
         column->addWidget(type);
         const auto tone = tone_colors(Tone::Danger);
         chip = new QLabel(ui_text("form-inactive"), &window);
-        chip->setStyleSheet(QString("background: %1; color: %2; border-radius: 8px; padding: 2px 8px;")
-                                .arg(rgb(tone.background).name(), rgb(tone.text).name()));
+        chip->setStyleSheet(
+            QString("background: %1; color: %2; border-radius: 8px; padding: 2px 8px;")
+                .arg(rgb(tone.background).name(), rgb(tone.text).name()));
         chip->setFont(font_at_px(global_font_family(), scaled_text_px(12)));
         column->addWidget(chip, 0, Qt::AlignLeft);
         auto* buttons = new QHBoxLayout;
@@ -102,8 +105,8 @@ TEST_P(ThemedPanel, DrawsInThePalettesColoursAndSizes) {
     EXPECT_EQ(panel.title->text(), "Appearance & language");
     EXPECT_EQ(panel.name->placeholderText(), QString::fromUtf8("Search items\u2026"));
     // Nothing is cut off: every widget is given at least the size it asks for.
-    for (auto* widget : std::initializer_list<QWidget*>{panel.title, panel.name, panel.type, panel.save,
-                                                        panel.cancel, panel.chip}) {
+    for (auto* widget : std::initializer_list<QWidget*>{panel.title, panel.name, panel.type,
+                                                        panel.save, panel.cancel, panel.chip}) {
         EXPECT_GE(widget->width(), widget->sizeHint().width()) << widget->metaObject()->className();
         EXPECT_GE(widget->height(), widget->minimumSizeHint().height());
     }
@@ -116,7 +119,8 @@ TEST(ItemTypes, TheFormOffersStockNonStockAndServiceUnderTheirLabels) {
     const std::vector<ItemTypeOption> expected = {
         {"stock", "Stock item"}, {"non_stock", "Non-stock item"}, {"service", "Service"}};
     EXPECT_EQ(item_form_type_options(), expected);
-    EXPECT_EQ(item_type_option(ItemType::VariantParent), (ItemTypeOption{"variant_parent", "Variant parent"}));
+    EXPECT_EQ(item_type_option(ItemType::VariantParent),
+              (ItemTypeOption{"variant_parent", "Variant parent"}));
     Panel panel;
     ASSERT_EQ(panel.type->count(), 3);
     for (int i = 0; i < 3; ++i) {

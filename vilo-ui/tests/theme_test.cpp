@@ -27,9 +27,13 @@ class Theme : public ::testing::Test {
     void TearDown() override { test::reset_ui(); }
 };
 
-QColor rgb(std::uint32_t value) { return QColor::fromRgb(static_cast<QRgb>(value)); }
+QColor rgb(std::uint32_t value) {
+    return QColor::fromRgb(static_cast<QRgb>(value));
+}
 
-double application_font_px() { return QApplication::font().pointSizeF() * 96.0 / 72.0; }
+double application_font_px() {
+    return QApplication::font().pointSizeF() * 96.0 / 72.0;
+}
 
 TEST_F(Theme, StartsLightAtScale100WithTheAccentAsPrimary) {
     EXPECT_EQ(current_theme(), (ViloTheme{100, ThemeMode::Light, false, false}));
@@ -52,8 +56,8 @@ TEST_F(Theme, ClampsTheScaleAndSizesTheTextFromIt) {
         int requested;
         std::uint16_t stored;
     };
-    const std::vector<Case> cases = {{90, 100}, {150, 130}, {115, 115}, {100, 100},
-                                     {130, 130}, {101, 101}, {-5, 100}, {70000, 130}};
+    const std::vector<Case> cases = {{90, 100},  {150, 130}, {115, 115}, {100, 100},
+                                     {130, 130}, {101, 101}, {-5, 100},  {70000, 130}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.requested);
         apply_appearance(ThemeMode::Light, c.requested, true);
@@ -76,8 +80,10 @@ TEST_F(Theme, ResolvesTheModeToThePaletteInForce) {
         std::uint32_t background;
     };
     const std::vector<Case> cases = {
-        {ThemeMode::System, true, true, 0x121816},   {ThemeMode::System, false, false, 0xf3f4f1},
-        {ThemeMode::Dark, false, true, 0x121816},    {ThemeMode::Light, true, false, 0xf3f4f1},
+        {ThemeMode::System, true, true, 0x121816},
+        {ThemeMode::System, false, false, 0xf3f4f1},
+        {ThemeMode::Dark, false, true, 0x121816},
+        {ThemeMode::Light, true, false, 0xf3f4f1},
     };
     const auto platform = global<SystemAppearanceSource>();
     for (const auto& c : cases) {
@@ -98,8 +104,10 @@ TEST_F(Theme, TonesFollowTheMode) {
     apply_appearance(ThemeMode::Dark, 100, false);
     EXPECT_EQ(tone_colors(Tone::Danger), (ToneColors{0xf2a99f, 0x3d1a16}));
     const std::vector<std::pair<Tone, ToneColors>> dark = {
-        {Tone::Success, {0x9ed9b0, 0x173323}}, {Tone::Warning, {0xf3c48a, 0x3a2810}},
-        {Tone::Info, {0xa9c4ec, 0x172a44}},    {Tone::Neutral, {0xc3cbc7, 0x28302d}},
+        {Tone::Success, {0x9ed9b0, 0x173323}},
+        {Tone::Warning, {0xf3c48a, 0x3a2810}},
+        {Tone::Info, {0xa9c4ec, 0x172a44}},
+        {Tone::Neutral, {0xc3cbc7, 0x28302d}},
     };
     for (const auto& [tone, colours] : dark) {
         EXPECT_EQ(tone_colors(tone), colours) << static_cast<int>(tone);
@@ -113,9 +121,11 @@ TEST(Palette, SlotsCountToneWordsThenColours) {
         std::uint32_t dark;
     };
     const std::vector<Case> cases = {
-        {0, 0x1e5a32, 0x9ed9b0}, {4, 1, 1},  {5, 0xf8deda, 0x3d1a16}, {15, 0xf3f4f1, 0x121816},
-        {16, 0xffffff, 0x1b2321}, {17, 0xf7f8f6, 0x212a28}, {26, 0xdcdfda, 0x2c3633},
-        {29, 0x0e6b5c, 0x2fa48f}, {36, 0x2f7a47, 0x6cc08a},
+        {0, 0x1e5a32, 0x9ed9b0},  {4, 1, 1},
+        {5, 0xf8deda, 0x3d1a16},  {15, 0xf3f4f1, 0x121816},
+        {16, 0xffffff, 0x1b2321}, {17, 0xf7f8f6, 0x212a28},
+        {26, 0xdcdfda, 0x2c3633}, {29, 0x0e6b5c, 0x2fa48f},
+        {36, 0x2f7a47, 0x6cc08a},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(palette_slot(light_palette(), c.slot), c.light) << c.slot;
@@ -129,7 +139,8 @@ struct NeverInstalled {
 
 TEST(UiGlobals, ReadingOneNeverInstalledStopsTheProgram) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(global<NeverInstalled>(), "UI global read before it was installed: NeverInstalled");
+    EXPECT_DEATH(global<NeverInstalled>(),
+                 "UI global read before it was installed: NeverInstalled");
     auto broken = light_palette();
     broken.tones[3].number = 9;
     EXPECT_DEATH(tone_of(broken, Tone::Info), "all tones");

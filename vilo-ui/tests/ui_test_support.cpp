@@ -16,7 +16,8 @@ namespace {
 class UiEnvironment : public ::testing::Environment {
   public:
     void SetUp() override {
-        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + VILO_UI_TEST_DIR "/offscreen.json");
+        qputenv("QT_QPA_PLATFORM",
+                QByteArray("offscreen:configfile=") + VILO_UI_TEST_DIR "/offscreen.json");
         app_ = new QApplication(argc_, argv_);
         init_ui_globals();
     }
@@ -32,7 +33,9 @@ const auto* const environment = ::testing::AddGlobalTestEnvironment(new UiEnviro
 
 }  // namespace
 
-QString screenshot_dir() { return QStringLiteral(VILO_SCREENSHOT_DIR); }
+QString screenshot_dir() {
+    return QStringLiteral(VILO_SCREENSHOT_DIR);
+}
 
 void save_screenshot(QWidget& widget, const QString& name) {
     ASSERT_TRUE(QDir().mkpath(screenshot_dir()));
@@ -40,7 +43,9 @@ void save_screenshot(QWidget& widget, const QString& name) {
     EXPECT_TRUE(widget.grab().save(path, "PNG")) << path.toStdString();
 }
 
-QColor pixel_at(QWidget& widget, int x, int y) { return widget.grab().toImage().pixelColor(x, y); }
+QColor pixel_at(QWidget& widget, int x, int y) {
+    return widget.grab().toImage().pixelColor(x, y);
+}
 
 void reset_ui() {
     set_ui_language("en");
