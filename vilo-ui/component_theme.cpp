@@ -9,6 +9,7 @@
 
 #include "vilo-ui/fonts.h"
 #include "vilo-ui/globals.h"
+#include "vilo-ui/strings.h"
 
 namespace vilo::ui {
 namespace {
@@ -102,10 +103,8 @@ void apply_component_theme(const Palette& palette, std::uint16_t font_scale) {
         .palette = palette,
         .base_text_px = 14.0 * font_scale / 100.0,
         .corner_radius = 8,
-        .font_family =
-            QString::fromUtf8(sans_family.data(), static_cast<qsizetype>(sans_family.size())),
-        .mono_family =
-            QString::fromUtf8(mono_family.data(), static_cast<qsizetype>(mono_family.size())),
+        .font_family = to_qstring(sans_family),
+        .mono_family = to_qstring(mono_family),
         .style_sheet = component_style_sheet(palette, font_scale),
     };
     QApplication::setPalette(qt_palette(palette));

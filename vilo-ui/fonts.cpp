@@ -5,18 +5,15 @@
 #include <QStringList>
 
 #include "vilo-types/fatal.h"
+#include "vilo-ui/strings.h"
 
 namespace vilo::ui {
 namespace {
 
-QString qstring(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 void register_font(const EmbeddedFont& font) {
-    const int id = QFontDatabase::addApplicationFont(qstring(font.resource));
-    const auto family = qstring(font.family);
-    const auto style = qstring(font.style);
+    const int id = QFontDatabase::addApplicationFont(to_qstring(font.resource));
+    const auto family = to_qstring(font.family);
+    const auto style = to_qstring(font.style);
     if (id < 0 || !QFontDatabase::applicationFontFamilies(id).contains(family) ||
         !QFontDatabase::styles(family).contains(style) ||
         QFontDatabase::weight(family, style) != font.weight) {

@@ -26,7 +26,7 @@ ItemTypeOption item_type_option(ItemType type) {
     for (const char c : name) {
         key += c == '_' ? '-' : c;
     }
-    return {QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())), ui_text(key)};
+    return {to_qstring(name), ui_text(key)};
 }
 
 std::vector<ItemTypeOption> item_form_type_options() {

@@ -7,13 +7,9 @@
 #include "vilo-ui/globals.h"
 
 namespace vilo::ui {
-namespace {
-
-QString to_qstring(const std::string& text) {
+QString to_qstring(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
-
-}  // namespace
 
 QString ui_text(std::string_view id) {
     return to_qstring(i18n::localize_message(global<Strings>().localizer, id));

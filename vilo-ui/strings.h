@@ -20,6 +20,9 @@ struct Strings {
     i18n::Localizer localizer;
 };
 
+// UTF-8 text as a QString.
+QString to_qstring(std::string_view text);
+
 // The message in the UI's current language; an unknown id gives the id.
 QString ui_text(std::string_view id);
 

@@ -13,22 +13,9 @@
 #include "vilo-ui/strings.h"
 
 namespace vilo::ui {
-namespace {
-
-class PaletteAppearance final : public SystemAppearance {
-  public:
-    explicit PaletteAppearance(bool dark) : dark_(dark) {}
-    bool is_dark() const override { return dark_; }
-
-  private:
-    bool dark_;
-};
-
-}  // namespace
-
 std::shared_ptr<const SystemAppearance> read_platform_appearance() {
     const auto window = QGuiApplication::palette().color(QPalette::Window);
-    return std::make_shared<PaletteAppearance>(window.lightnessF() < 0.5);
+    return std::make_shared<FixedAppearance>(window.lightnessF() < 0.5);
 }
 
 void init_ui_globals() {

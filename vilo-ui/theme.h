@@ -35,6 +35,16 @@ class SystemAppearance {
     virtual bool is_dark() const = 0;
 };
 
+// An answer fixed when it is made: the platform's, read once, or a test's.
+class FixedAppearance final : public SystemAppearance {
+  public:
+    explicit FixedAppearance(bool dark) : dark_(dark) {}
+    bool is_dark() const override { return dark_; }
+
+  private:
+    bool dark_;
+};
+
 struct SystemAppearanceSource {
     static constexpr std::string_view global_name = "SystemAppearanceSource";
     std::shared_ptr<const SystemAppearance> appearance;

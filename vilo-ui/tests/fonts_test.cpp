@@ -11,19 +11,16 @@
 #include "ui_test_support.h"
 #include "vilo-ui/component_theme.h"
 #include "vilo-ui/fonts.h"
+#include "vilo-ui/strings.h"
 
 namespace vilo::ui {
 namespace {
 
-QString qstring(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 TEST(Fonts, EveryEmbeddedFaceIsRegisteredWithItsFamilyStyleAndWeight) {
     for (const auto& font : embedded_fonts) {
         SCOPED_TRACE(font.resource);
-        const auto family = qstring(font.family);
-        const auto style = qstring(font.style);
+        const auto family = to_qstring(font.family);
+        const auto style = to_qstring(font.style);
         ASSERT_TRUE(QFontDatabase::families().contains(family));
         EXPECT_TRUE(QFontDatabase::styles(family).contains(style));
         EXPECT_EQ(QFontDatabase::weight(family, style), font.weight);

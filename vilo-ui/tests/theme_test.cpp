@@ -13,15 +13,6 @@
 namespace vilo::ui {
 namespace {
 
-class FakeAppearance final : public SystemAppearance {
-  public:
-    explicit FakeAppearance(bool dark) : dark_(dark) {}
-    bool is_dark() const override { return dark_; }
-
-  private:
-    bool dark_;
-};
-
 class Theme : public ::testing::Test {
   protected:
     void TearDown() override { test::reset_ui(); }
@@ -88,7 +79,7 @@ TEST_F(Theme, ResolvesTheModeToThePaletteInForce) {
     const auto platform = global<SystemAppearanceSource>();
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode) * 10 + c.desktop_dark);
-        install_global(SystemAppearanceSource{std::make_shared<FakeAppearance>(c.desktop_dark)});
+        install_global(SystemAppearanceSource{std::make_shared<FixedAppearance>(c.desktop_dark)});
         apply_appearance(c.mode, 100, false);
         EXPECT_EQ(current_theme().dark, c.dark);
         EXPECT_EQ(current_theme().mode, c.mode);
