@@ -94,15 +94,16 @@ std::expected<std::optional<types::Id>, CoreError> find_tax_class_by_name(
         types::trim_unicode_space(name)));
 }
 
-std::expected<std::vector<TaxRateRow>, CoreError> list_tax_rates(store::Connection& connection) {
+std::expected<std::vector<records::TaxRate>, CoreError> list_tax_rates(
+    store::Connection& connection) {
     return store::read_rows<CoreError>(
         connection, "SELECT id, name, rate, kind, active FROM tax_rates ORDER BY name, id",
-        [](const store::Statement& row) -> std::expected<TaxRateRow, CoreError> {
-            return TaxRateRow{VILO_TRY(row.column_value<types::Id>(0)),
-                              VILO_TRY(row.column_value<std::string>(1)),
-                              VILO_TRY(row.column_value<types::Rate>(2)),
-                              tax_kind_of(VILO_TRY(row.column_value<std::string_view>(3))),
-                              VILO_TRY(row.column_value<bool>(4))};
+        [](const store::Statement& row) -> std::expected<records::TaxRate, CoreError> {
+            return records::TaxRate{VILO_TRY(row.column_value<types::Id>(0)),
+                                    VILO_TRY(row.column_value<std::string>(1)),
+                                    VILO_TRY(row.column_value<types::Rate>(2)),
+                                    tax_kind_of(VILO_TRY(row.column_value<std::string_view>(3))),
+                                    VILO_TRY(row.column_value<bool>(4))};
         });
 }
 

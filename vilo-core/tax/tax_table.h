@@ -60,18 +60,9 @@ std::expected<TaxTable, engine::CoreError> load_tax_table(store::Connection& con
 std::expected<std::optional<types::Id>, engine::CoreError> find_tax_class_by_name(
     store::Connection& connection, std::string_view name);
 
-struct TaxRateRow {
-    types::Id id;
-    std::string name;
-    types::Rate rate;
-    TaxKind kind = TaxKind::Standard;
-    bool active = true;
-
-    friend bool operator==(const TaxRateRow&, const TaxRateRow&) = default;
-};
-
-// Every rate, retired ones included, by name then id.
-std::expected<std::vector<TaxRateRow>, engine::CoreError> list_tax_rates(
+// Every rate, retired ones included, by name then id: each row as the operation that wrote it
+// carries it.
+std::expected<std::vector<records::TaxRate>, engine::CoreError> list_tax_rates(
     store::Connection& connection);
 
 struct TaxClassRow {
