@@ -22,5 +22,13 @@ template std::expected<std::optional<std::uint32_t>, engine::CoreError>
 read_setting_json<std::uint32_t>(store::Connection&, std::string_view);
 template std::expected<std::optional<std::uint64_t>, engine::CoreError>
 read_setting_json<std::uint64_t>(store::Connection&, std::string_view);
+template std::expected<std::optional<std::int64_t>, engine::CoreError>
+read_setting_json<std::int64_t>(store::Connection&, std::string_view);
+
+std::expected<std::int64_t, engine::CoreError> read_setting_i64_or(store::Connection& connection,
+                                                                   std::string_view key,
+                                                                   std::int64_t fallback) {
+    return VILO_TRY(read_setting_json<std::int64_t>(connection, key)).value_or(fallback);
+}
 
 }  // namespace vilo::core::adm_settings

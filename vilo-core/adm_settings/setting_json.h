@@ -16,7 +16,9 @@
 
 namespace vilo::core::adm_settings {
 
-// T is one of std::string, bool, std::uint16_t, std::uint32_t, std::uint64_t.
+// T is one of std::string, bool, std::uint16_t, std::uint32_t, std::uint64_t, std::int64_t.
+// Choice and text keys read as text, flag keys as bool, the auto-lock minutes as
+// std::uint16_t and every other integer key as std::int64_t.
 template <class T>
 std::expected<std::optional<T>, engine::CoreError> read_setting_json(store::Connection& connection,
                                                                      std::string_view key);
@@ -31,5 +33,12 @@ extern template std::expected<std::optional<std::uint32_t>, engine::CoreError>
 read_setting_json<std::uint32_t>(store::Connection&, std::string_view);
 extern template std::expected<std::optional<std::uint64_t>, engine::CoreError>
 read_setting_json<std::uint64_t>(store::Connection&, std::string_view);
+extern template std::expected<std::optional<std::int64_t>, engine::CoreError>
+read_setting_json<std::int64_t>(store::Connection&, std::string_view);
+
+// The integer under `key`, or `fallback` when the key has no row.
+std::expected<std::int64_t, engine::CoreError> read_setting_i64_or(store::Connection& connection,
+                                                                   std::string_view key,
+                                                                   std::int64_t fallback);
 
 }  // namespace vilo::core::adm_settings

@@ -11,6 +11,13 @@ namespace vilo::core::engine {
 std::expected<bool, CoreError> lww_accept(WriteContext& ctx, std::string_view side_table,
                                           const types::Id& entity_id, std::string_view field,
                                           const types::Hlc& incoming) {
+    const types::Id::Bytes bytes = entity_id.bytes();
+    return lww_accept(ctx, side_table, std::span<const std::uint8_t>(bytes), field, incoming);
+}
+
+std::expected<bool, CoreError> lww_accept(WriteContext& ctx, std::string_view side_table,
+                                          std::span<const std::uint8_t> entity_id,
+                                          std::string_view field, const types::Hlc& incoming) {
     const LwwTable* table = ctx.registry().lww_table(side_table);
     if (table == nullptr) {
         return std::unexpected(

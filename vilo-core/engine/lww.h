@@ -13,7 +13,9 @@
 // operation.
 #pragma once
 
+#include <cstdint>
 #include <expected>
+#include <span>
 #include <string_view>
 
 #include "vilo-core/engine/core_error.h"
@@ -30,5 +32,11 @@ namespace vilo::core::engine {
 std::expected<bool, CoreError> lww_accept(WriteContext& ctx, std::string_view side_table,
                                           const types::Id& entity_id, std::string_view field,
                                           const types::Hlc& incoming);
+
+// The same for a record whose entity id is not an `Id` (the company row's is the text
+// "company"): the bytes are stored as they are.
+std::expected<bool, CoreError> lww_accept(WriteContext& ctx, std::string_view side_table,
+                                          std::span<const std::uint8_t> entity_id,
+                                          std::string_view field, const types::Hlc& incoming);
 
 }  // namespace vilo::core::engine
