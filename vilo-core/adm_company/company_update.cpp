@@ -34,11 +34,6 @@ constexpr std::string_view kCompanySideTable = "company_lww";
 // The company row's entity id in `company_lww`: the bytes of the text "company".
 constexpr std::array<std::uint8_t, 7> kCompanyEntity = {'c', 'o', 'm', 'p', 'a', 'n', 'y'};
 
-std::expected<nlohmann::ordered_json, CoreError> describe_company_update(
-    std::string_view, std::uint16_t schema_ver, engine::PayloadView payload) {
-    return VILO_TRY(records::describe_company_updated(schema_ver, payload));
-}
-
 bool is_upper_letters(std::string_view text, std::size_t count) {
     if (text.size() != count) {
         return false;
@@ -111,8 +106,10 @@ std::expected<void, CoreError> apply_company_update(engine::WriteContext& ctx,
 
 }  // namespace
 
-const engine::OpKind kCompanyUpdatedOp{kCompanyEditPermission, records::kCompanyUpdatedKind, 2,
-                                       true, &describe_company_update};
+const engine::OpKind kCompanyUpdatedOp{
+    kCompanyEditPermission, records::kCompanyUpdatedKind, 2, true,
+    &engine::describe_versioned_record<records::CompanyUpdated, records::CompanyUpdatedV1,
+                                       &records::upgrade_company_updated>};
 
 std::expected<void, CoreError> validate_company_update(store::Connection& connection,
                                                        const records::CompanyFields& fields) {

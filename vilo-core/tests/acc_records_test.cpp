@@ -13,6 +13,7 @@
 #include "vilo-core/acc/posting.h"
 #include "vilo-core/doc/document_lookups.h"
 #include "vilo-core/rep/category_attention.h"
+#include "vilo-types/encoding/json_io.h"
 
 namespace vilo::core::acc {
 namespace {
@@ -124,7 +125,9 @@ TEST(OpeningConfirmed, TheOperationCarriesTheRecord) {
               concat({hex("0A"), enc::Bytes{'2', '0', '2', '4', '-', '0', '4', '-', '0', '1'},
                       hex("02 04 06 08 09 0C 0E 01 0A"),
                       enc::Bytes{'f', 'i', 'r', 's', 't', ' ', 'y', 'e', 'a', 'r'}}));
-    EXPECT_EQ(kOpeningConfirmedOp.describe("acc.opening.confirmed", 1, draft->payload)->dump(),
+    types::encoding::TreeSink tree;
+    ASSERT_TRUE(kOpeningConfirmedOp.describe("acc.opening.confirmed", 1, draft->payload, tree));
+    EXPECT_EQ(std::move(tree).finish()->dump(),
               R"({"as_of":"2024-04-01","components":{"cash":1,"bank":2,"stock":3,)"
               R"("receivables":4,"payables":-5,"other_assets":6,"other_liabilities":7},)"
               R"("capital":-1,"notes":"first year"})");
