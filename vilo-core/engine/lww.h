@@ -18,6 +18,7 @@
 
 #include "vilo-core/engine/core_error.h"
 #include "vilo-core/engine/write_context.h"
+#include "vilo-types/device_id.h"
 #include "vilo-types/hlc.h"
 #include "vilo-types/id.h"
 
@@ -29,6 +30,11 @@ namespace vilo::core::engine {
 // nobody registered is refused with `Validation`; database failures are `Sqlite`.
 std::expected<bool, CoreError> lww_accept(WriteContext& ctx, std::string_view side_table,
                                           const types::Id& entity_id, std::string_view field,
+                                          const types::Hlc& incoming);
+
+// The same for a record keyed by a PC's device id.
+std::expected<bool, CoreError> lww_accept(WriteContext& ctx, std::string_view side_table,
+                                          const types::DeviceId& entity_id, std::string_view field,
                                           const types::Hlc& incoming);
 
 }  // namespace vilo::core::engine
