@@ -91,20 +91,6 @@ std::expected<BackupHistoryEntry, CoreError> entry_from_row(const store::Stateme
     return entry;
 }
 
-template <class T>
-std::expected<void, CoreError> write_one(engine::Engine& engine, store::Connection& connection,
-                                         std::optional<types::Id> actor_user_id,
-                                         const engine::OpKind& kind, const T& payload) {
-    VILO_TRY(
-        engine::engine_write(engine, connection, std::move(actor_user_id),
-                             [&](engine::WriteContext&) -> engine::CommandResult<std::monostate> {
-                                 engine::Drafts drafts;
-                                 drafts.push_back(VILO_TRY(engine::make_draft(kind, payload)));
-                                 return std::pair{std::monostate{}, std::move(drafts)};
-                             }));
-    return {};
-}
-
 }  // namespace
 
 const engine::OpKind kBackupCompletedOpKind{std::nullopt, records::kBackupCompletedKind, 1, true,
@@ -148,31 +134,33 @@ std::expected<void, CoreError> record_backup_completed(engine::Engine& engine,
                                                        store::Connection& connection,
                                                        std::optional<types::Id> actor_user_id,
                                                        const BackupCompleted& completed) {
-    return write_one(engine, connection, std::move(actor_user_id), kBackupCompletedOpKind,
-                     completed);
+    return engine::write_single_op(engine, connection, std::move(actor_user_id),
+                                   kBackupCompletedOpKind, completed);
 }
 
 std::expected<void, CoreError> record_backup_failed(engine::Engine& engine,
                                                     store::Connection& connection,
                                                     std::optional<types::Id> actor_user_id,
                                                     const BackupFailed& failed) {
-    return write_one(engine, connection, std::move(actor_user_id), kBackupFailedOpKind, failed);
+    return engine::write_single_op(engine, connection, std::move(actor_user_id),
+                                   kBackupFailedOpKind, failed);
 }
 
 std::expected<void, CoreError> record_restore_refused(engine::Engine& engine,
                                                       store::Connection& connection,
                                                       std::optional<types::Id> actor_user_id,
                                                       std::string_view reason) {
-    return write_one(engine, connection, std::move(actor_user_id), kRestoreRefusedOpKind,
-                     RestoreRefused{engine.device_id(), std::string(reason)});
+    return engine::write_single_op(engine, connection, std::move(actor_user_id),
+                                   kRestoreRefusedOpKind,
+                                   RestoreRefused{engine.device_id(), std::string(reason)});
 }
 
 std::expected<void, CoreError> record_restore_performed(engine::Engine& engine,
                                                         store::Connection& connection,
                                                         std::optional<types::Id> actor_user_id,
                                                         const RestorePerformed& restore) {
-    return write_one(engine, connection, std::move(actor_user_id), kRestorePerformedOpKind,
-                     restore);
+    return engine::write_single_op(engine, connection, std::move(actor_user_id),
+                                   kRestorePerformedOpKind, restore);
 }
 
 std::expected<std::vector<BackupHistoryEntry>, CoreError> list_backup_history(

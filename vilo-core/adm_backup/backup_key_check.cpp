@@ -21,33 +21,14 @@ namespace {
 constexpr std::string_view kVersion = "v1";
 constexpr std::string_view kConfigurePermission = "adm.backup.configure";
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
+// Hexadecimal of any length, either letter case.
 std::expected<std::vector<std::uint8_t>, CoreError> decode_hex(std::string_view digits) {
     if (digits.size() % 2 != 0) {
         return std::unexpected(CoreError::encoding("odd number of hex digits"));
     }
-    std::vector<std::uint8_t> out;
-    out.reserve(digits.size() / 2);
-    for (std::size_t i = 0; i < digits.size(); i += 2) {
-        const int high = hex_digit(digits[i]);
-        const int low = hex_digit(digits[i + 1]);
-        if (high < 0 || low < 0) {
-            return std::unexpected(CoreError::encoding("invalid hex character at position " +
-                                                       std::to_string(high < 0 ? i : i + 1)));
-        }
-        out.push_back(static_cast<std::uint8_t>(high << 4 | low));
+    std::vector<std::uint8_t> out(digits.size() / 2);
+    if (!types::hex_decode(digits, out)) {
+        return std::unexpected(CoreError::encoding("invalid hex digit"));
     }
     return out;
 }

@@ -56,22 +56,40 @@ std::expected<void, CoreError> replace_device_local_rows(engine::Engine& engine,
     return {};
 }
 
+// Retires the PC the restore replaces after every operation of it that the restored log or
+// the live database holds.
+std::expected<void, CoreError> retire_replaced_device(engine::Engine& engine,
+                                                      store::Connection& connection,
+                                                      const oplog::SigningKey& root_key,
+                                                      const types::Id& owner_id,
+                                                      const types::DeviceId& replaced,
+                                                      const std::optional<types::Hlc>& known) {
+    auto restored_newest = oplog::max_oplog_hlc(connection, replaced);
+    if (!restored_newest) {
+        return std::unexpected(CoreError(std::move(restored_newest).error()));
+    }
+    const types::Hlc cutoff = retirement_clock(engine.clock().now_ms(), *restored_newest, known);
+    return sys::retire_device(engine, connection, root_key, owner_id, replaced, cutoff);
+}
+
 }  // namespace
 
 std::expected<OwnerKey, CoreError> verify_owner_password(store::Connection& connection,
                                                          std::string_view password,
                                                          std::optional<types::Id> owner_id) {
+    // Each stored id is checked when its turn comes, as the owners are tried in order.
     const auto owners = VILO_TRY(store::read_rows<CoreError>(
         connection, "SELECT id FROM users WHERE active = 1 AND role_id = ?1",
-        [](const store::Statement& row) -> std::expected<types::Id, CoreError> {
-            return VILO_TRY(
-                types::id_from_blob(VILO_TRY(row.column_value<std::span<const std::uint8_t>>(0))));
+        [](const store::Statement& row) -> std::expected<std::vector<std::uint8_t>, CoreError> {
+            return VILO_TRY(row.column_value<std::vector<std::uint8_t>>(0));
         },
         perm::owner_role_id));
-    for (const types::Id& owner : owners) {
+    for (const std::vector<std::uint8_t>& stored : owners) {
+        const types::Id owner = VILO_TRY(types::id_from_blob(stored));
         if (owner_id && owner != *owner_id) {
             continue;
         }
+        // A missing or damaged escrow, or another password, only moves on to the next owner.
         auto key = adm_users::read_root_escrow(connection, owner, password);
         if (key) {
             return OwnerKey{owner, std::move(*key)};
@@ -101,12 +119,8 @@ std::expected<std::string, CoreError> finish_staged_restore(engine::Engine& engi
     std::string code = VILO_TRY(
         sys::admit_device(engine, connection, root_key, owner_id, self, staged.device_name));
     if (staged.old_device_id && *staged.old_device_id != self) {
-        const auto restored_newest =
-            VILO_TRY(oplog::max_oplog_hlc(connection, *staged.old_device_id));
-        const types::Hlc cutoff =
-            retirement_clock(engine.clock().now_ms(), restored_newest, staged.old_device_known_hlc);
-        VILO_TRY(sys::retire_device(engine, connection, root_key, owner_id, *staged.old_device_id,
-                                    cutoff));
+        VILO_TRY(retire_replaced_device(engine, connection, root_key, owner_id,
+                                        *staged.old_device_id, staged.old_device_known_hlc));
     }
     VILO_TRY(
         record_restore_performed(engine, connection, owner_id,

@@ -68,15 +68,9 @@ void register_shell_component(engine::ComponentRegistry& registry) {
 
 std::expected<void, CoreError> complete_setup(engine::Engine& engine, store::Connection& connection,
                                               const perm::Actor& actor) {
-    const records::SetupCompleted completed{"general", false};
-    VILO_TRY(engine::engine_write(
-        engine, connection, actor.user_id,
-        [&](engine::WriteContext&) -> engine::CommandResult<std::monostate> {
-            engine::Drafts drafts;
-            drafts.push_back(VILO_TRY(engine::make_draft(kSetupCompletedOpKind, completed)));
-            return std::pair{std::monostate{}, std::move(drafts)};
-        }));
-    return {};
+    // The wizard records no edition but the general one and never loads sample data.
+    return engine::write_single_op(engine, connection, actor.user_id, kSetupCompletedOpKind,
+                                   records::SetupCompleted{"general", false});
 }
 
 }  // namespace vilo::core::shl

@@ -80,7 +80,7 @@ TEST(BackupKeyCheck, ParsingAndMatchingStoredValues) {
         {"V1:abcd:" + tag, unknown},
         {"v1:abc:" + tag, CoreError::encoding("odd number of hex digits")},
         {"v1:a:" + tag, CoreError::encoding("odd number of hex digits")},
-        {"v1:abzd:" + tag, CoreError::encoding("invalid hex character at position 2")},
+        {"v1:abzd:" + tag, CoreError::encoding("invalid hex digit")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
