@@ -9,16 +9,12 @@
 
 #include <string_view>
 
-#include "vilo-crypto/argon2id.h"
+#include "vilo-core/escrow/root_escrow.h"
 
 namespace vilo::core::adm_users {
 
-// The Argon2 costs accepted from any stored or received text: password and PIN hashes, and
-// the escrows of the root secret.
-inline constexpr crypto::Argon2Limits kAcceptedArgon2Costs{
-    .min = {.m_kib = 8, .t = 1, .p = 1},
-    .max = {.m_kib = 262'144, .t = 10, .p = 4},
-};
+// The costs the escrows accept are accepted from password and PIN hashes too.
+using escrow::kAcceptedArgon2Costs;
 
 bool verify_secret(std::string_view stored_hash, std::string_view secret);
 

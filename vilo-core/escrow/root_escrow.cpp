@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "vilo-core/adm_users/credentials.h"
 #include "vilo-core/perm/perm_schema.h"
 #include "vilo-crypto/aead.h"
 #include "vilo-crypto/argon2id.h"
@@ -53,7 +52,7 @@ std::expected<records::RootEscrow, CoreError> seal_root_escrow(const RootSecret&
 
 std::expected<RootSecret, CoreError> open_root_escrow(const records::RootEscrow& escrow,
                                                       std::string_view password) {
-    if (!adm_users::kAcceptedArgon2Costs.allows({escrow.m_kib, escrow.t, escrow.p})) {
+    if (!kAcceptedArgon2Costs.allows({escrow.m_kib, escrow.t, escrow.p})) {
         return std::unexpected(CoreError::validation("unsupported escrow parameters"));
     }
     const DerivedKey key =

@@ -19,6 +19,7 @@
 
 #include "vilo-core/engine/core_error.h"
 #include "vilo-core/records/session_payloads.h"
+#include "vilo-crypto/argon2id.h"
 #include "vilo-crypto/bytes.h"
 #include "vilo-store/connection.h"
 #include "vilo-types/hlc.h"
@@ -29,6 +30,13 @@ namespace vilo::core::escrow {
 using engine::CoreError;
 using RootSecret = crypto::Secret<32>;
 using DerivedKey = crypto::Secret<32>;
+
+// The Argon2 costs accepted from any stored or received text: the escrows of the root secret,
+// and password and PIN hashes.
+inline constexpr crypto::Argon2Limits kAcceptedArgon2Costs{
+    .min = {.m_kib = 8, .t = 1, .p = 1},
+    .max = {.m_kib = 262'144, .t = 10, .p = 4},
+};
 
 // The costs this program seals with.
 inline constexpr std::uint32_t kSealMemoryKib = 65536;

@@ -12,6 +12,7 @@
 
 #include "perm_test_db.h"
 #include "session_test_support.h"
+#include "sys_test_support.h"
 #include "vilo-core/adm_users/role_events.h"
 #include "vilo-core/adm_users/user_events.h"
 #include "vilo-core/engine/remote_apply.h"
@@ -253,6 +254,7 @@ TEST(SessionProjection, ASignInReceivedBeforeItsUserWaitsForTheUser) {
     TestPc creator = testing::make_shop_pc(21, kStart);
     TestPc till = testing::make_shop_pc(22, kStart + 1'000);
     TestPc office = testing::make_shop_pc(23, kStart + 2'000);
+    sys::testing::form_business(creator, {&till, &office});
     const types::Id user = tid(80);
 
     std::vector<oplog::Envelope> created;

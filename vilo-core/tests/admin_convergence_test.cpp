@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "admin_test_support.h"
+#include "sys_test_support.h"
 #include "vilo-core/acc/external_map.h"
 #include "vilo-core/adm_company/company_update.h"
 #include "vilo-core/adm_settings/setting_set.h"
@@ -143,6 +144,8 @@ TEST_P(AdminConvergence, ShuffledExchangesAndRebuildsLeaveIdenticalTables) {
     pcs.push_back(shop_pc(1, kStart));
     pcs.push_back(shop_pc(2, kStart + 3));
     pcs.push_back(shop_pc(3, kStart - 2));
+    // One business: the gate applies only the operations of its admitted PCs.
+    sys::testing::form_business(pcs[0], {&pcs[1], &pcs[2]});
     for (int round = 0; round < 60; ++round) {
         TestPc& pc = pcs[rng() % pcs.size()];
         pc.clock->advance(rng() % 3);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "sys_test_support.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -186,6 +188,8 @@ TEST(TaxProjection, AReceivedRateOutOfRangeIsRejected) {
     kind_only->register_op_kind(kTaxRateUpsertedOp);
     auto sender = engine::testing::make_pc(8, kStart, kind_only);
     auto receiver = admin_testing::shop_pc(9);
+    // The sender is a PC of the business, so the gate lets its operation through.
+    sys::testing::form_business(receiver, {&sender});
     engine::Drafts drafts;
     drafts.push_back(*engine::make_draft(kTaxRateUpsertedOp, rate_record(43, "Bad", 1'000'001)));
     const auto sent = sender.write(std::move(drafts));
