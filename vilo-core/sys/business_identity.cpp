@@ -1,0 +1,32 @@
+// Reading the business row.
+
+#include "vilo-core/sys/business_identity.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "vilo-store/read_rows.h"
+#include "vilo-types/try.h"
+
+namespace vilo::core::sys {
+
+std::expected<std::optional<BusinessIdentity>, engine::CoreError> load_business_identity(
+    store::Connection& connection) {
+    return store::first_row<engine::CoreError>(
+        connection,
+        "SELECT business_id, root_pubkey, founding_device, created_wall FROM business WHERE id = 1",
+        [](const store::Statement& row) -> std::expected<BusinessIdentity, engine::CoreError> {
+            BusinessIdentity identity;
+            identity.business_id = VILO_TRY(row.column_value<types::Id>(0));
+            const auto key = VILO_TRY(row.column_value<std::vector<std::uint8_t>>(1));
+            if (key.size() != identity.root_pubkey.size()) {
+                return std::unexpected(engine::CoreError::encoding("root key length"));
+            }
+            std::copy(key.begin(), key.end(), identity.root_pubkey.begin());
+            identity.founding_device = VILO_TRY(row.column_value<types::DeviceId>(2));
+            identity.created_wall = VILO_TRY(row.column_value<std::int64_t>(3));
+            return identity;
+        });
+}
+
+}  // namespace vilo::core::sys
