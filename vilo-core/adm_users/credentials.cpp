@@ -52,6 +52,9 @@ std::expected<std::string, CoreError> hashed(std::expected<std::string, crypto::
 // The first code point of `text` upper-cased by the full mapping (one character may become
 // several, as "ß" becomes "SS"), appended to `out`.
 void append_upper_first(std::string_view text, std::string& out) {
+    if (text.empty()) {
+        return;
+    }
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     const auto length = static_cast<std::int32_t>(text.size());
     std::int32_t i = 0;
