@@ -16,6 +16,7 @@
 #include "vilo-core/adm_users/user_events.h"
 #include "vilo-core/escrow/root_escrow.h"
 #include "vilo-core/perm/actor.h"
+#include "vilo-core/perm/perm_schema.h"
 #include "vilo-oplog/signing_key.h"
 
 namespace vilo::core::testing {
