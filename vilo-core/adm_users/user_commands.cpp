@@ -34,6 +34,18 @@ std::expected<T, CoreError> write(engine::Engine& engine, store::Connection& wri
     return std::move(written.value);
 }
 
+// Runs `body` (the connection to the drafts to emit) as one engine write for `author`.
+template <class Body>
+std::expected<void, CoreError> emit(engine::Engine& engine, store::Connection& writer,
+                                    const types::Id& author, Body&& body) {
+    VILO_TRY(engine::engine_write(
+        engine, writer, author,
+        [&](engine::WriteContext& ctx) -> engine::CommandResult<std::monostate> {
+            return std::pair{std::monostate{}, VILO_TRY(body(ctx.connection()))};
+        }));
+    return {};
+}
+
 template <class T>
 std::expected<Drafts, CoreError> one_draft(const engine::OpKind& kind, const T& record) {
     Drafts drafts;
@@ -47,6 +59,22 @@ std::expected<UserRecord, CoreError> existing_user(store::Connection& c, const t
         return std::unexpected(CoreError::not_found("user"));
     }
     return std::move(*found);
+}
+
+// The user whom an actor holding "adm.user.manage" acts on: `Forbidden`, then `NotFound`.
+std::expected<UserRecord, CoreError> managed_user(store::Connection& c, const perm::Actor& actor,
+                                                  const types::Id& user) {
+    VILO_TRY(perm::require_permission(c, actor, kManage));
+    return existing_user(c, user);
+}
+
+// An owner's account is handled by owners only.
+std::expected<void, CoreError> owner_guard(store::Connection& c, const perm::Actor& actor,
+                                           const UserRecord& user) {
+    if (user.role_id == perm::owner_role_id) {
+        VILO_TRY(require_owner(c, actor));
+    }
+    return {};
 }
 
 std::expected<void, CoreError> require_active_role(store::Connection& c, const types::Id& role) {
@@ -196,30 +224,23 @@ std::expected<void, CoreError> run_reactivate(engine::Engine& engine, store::Con
                                               const perm::Actor& actor, const types::Id& user_id,
                                               const std::optional<SecretText>& password,
                                               std::optional<EscrowWork<void>> work) {
-    VILO_TRY(write<std::monostate>(
-        engine, writer, actor.user_id,
-        [&](engine::WriteContext& ctx) -> engine::CommandResult<std::monostate> {
-            store::Connection& c = ctx.connection();
-            const UserRecord user = VILO_TRY(existing_user(c, user_id));
-            const bool owner = user.role_id == perm::owner_role_id;
-            bool rescued = false;
-            if (password && owner && VILO_TRY(count_other_active_owners(c, user_id)) == 0) {
-                VILO_TRY(escrow_result(c, user_id, work, [&](const Blob& blob) {
-                    return rescue_verdict(blob, password->view());
-                }));
-                rescued = true;
-            }
-            if (!rescued) {
-                VILO_TRY(perm::require_permission(c, actor, kManage));
-                if (owner) {
-                    VILO_TRY(require_owner(c, actor));
-                }
-            }
-            return std::pair{
-                std::monostate{},
-                VILO_TRY(one_draft(kUserReactivatedKind, records::UserReactivated{user_id}))};
-        }));
-    return {};
+    return emit(engine, writer, actor.user_id,
+                [&](store::Connection& c) -> std::expected<Drafts, CoreError> {
+                    const UserRecord user = VILO_TRY(existing_user(c, user_id));
+                    const bool owner = user.role_id == perm::owner_role_id;
+                    bool rescued = false;
+                    if (password && owner && VILO_TRY(count_other_active_owners(c, user_id)) == 0) {
+                        VILO_TRY(escrow_result(c, user_id, work, [&](const Blob& blob) {
+                            return rescue_verdict(blob, password->view());
+                        }));
+                        rescued = true;
+                    }
+                    if (!rescued) {
+                        VILO_TRY(perm::require_permission(c, actor, kManage));
+                        VILO_TRY(owner_guard(c, actor, user));
+                    }
+                    return one_draft(kUserReactivatedKind, records::UserReactivated{user_id});
+                });
 }
 
 // ---- reset_user_pin ----
@@ -238,20 +259,13 @@ PinWork prepare_reset() {
 std::expected<SecretText, CoreError> run_reset(engine::Engine& engine, store::Connection& writer,
                                                const perm::Actor& actor, const types::Id& user_id,
                                                PinWork work) {
-    VILO_TRY(write<std::monostate>(
-        engine, writer, actor.user_id,
-        [&](engine::WriteContext& ctx) -> engine::CommandResult<std::monostate> {
-            store::Connection& c = ctx.connection();
-            VILO_TRY(perm::require_permission(c, actor, kManage));
-            const UserRecord user = VILO_TRY(existing_user(c, user_id));
-            if (user.role_id == perm::owner_role_id) {
-                VILO_TRY(require_owner(c, actor));
-            }
-            const std::string hash = VILO_TRY(std::move(work.hash));
-            return std::pair{
-                std::monostate{},
-                VILO_TRY(one_draft(kUserPinResetKind, records::UserPinReset{user_id, hash}))};
-        }));
+    VILO_TRY(emit(engine, writer, actor.user_id,
+                  [&](store::Connection& c) -> std::expected<Drafts, CoreError> {
+                      const UserRecord user = VILO_TRY(managed_user(c, actor, user_id));
+                      VILO_TRY(owner_guard(c, actor, user));
+                      const std::string hash = VILO_TRY(std::move(work.hash));
+                      return one_draft(kUserPinResetKind, records::UserPinReset{user_id, hash});
+                  }));
     return std::move(work.pin);
 }
 
@@ -290,10 +304,9 @@ std::expected<void, CoreError> run_password(engine::Engine& engine, store::Conne
                                             const std::optional<SecretText>& next,
                                             const std::optional<SecretText>& current,
                                             PasswordWork work) {
-    VILO_TRY(write<std::monostate>(
+    return emit(
         engine, writer, actor.user_id,
-        [&](engine::WriteContext& ctx) -> engine::CommandResult<std::monostate> {
-            store::Connection& c = ctx.connection();
+        [&](store::Connection& c) -> std::expected<Drafts, CoreError> {
             const bool own = user_id == actor.user_id;
             if (!own) {
                 VILO_TRY(perm::require_permission(c, actor, kManage));
@@ -309,7 +322,7 @@ std::expected<void, CoreError> run_password(engine::Engine& engine, store::Conne
             }
             Drafts drafts = VILO_TRY(one_draft(kUserPasswordSetKind, set));
             if (!VILO_TRY(read_escrow_blob(c, user_id))) {
-                return std::pair{std::monostate{}, std::move(drafts)};
+                return drafts;
             }
             if (!current || !next) {
                 return std::unexpected(CoreError::validation("the current password is required"));
@@ -319,9 +332,8 @@ std::expected<void, CoreError> run_password(engine::Engine& engine, store::Conne
                 return reseal(blob, current->view(), next->view());
             }));
             drafts.push_back(VILO_TRY(engine::make_draft(kUserRootEscrowSetKind, escrow)));
-            return std::pair{std::monostate{}, std::move(drafts)};
-        }));
-    return {};
+            return drafts;
+        });
 }
 
 // ---- set_root_escrow ----
@@ -329,10 +341,9 @@ std::expected<void, CoreError> run_password(engine::Engine& engine, store::Conne
 std::expected<void, CoreError> run_root_escrow(engine::Engine& engine, store::Connection& writer,
                                                const perm::Actor& actor, const types::Id& user_id,
                                                const records::RootEscrow& sealed) {
-    VILO_TRY(write<std::monostate>(
+    return emit(
         engine, writer, actor.user_id,
-        [&](engine::WriteContext& ctx) -> engine::CommandResult<std::monostate> {
-            store::Connection& c = ctx.connection();
+        [&](store::Connection& c) -> std::expected<Drafts, CoreError> {
             if (user_id != actor.user_id) {
                 VILO_TRY(perm::require_permission(c, actor, kManage));
             }
@@ -343,11 +354,8 @@ std::expected<void, CoreError> run_root_escrow(engine::Engine& engine, store::Co
             if (!user.password_hash) {
                 return std::unexpected(CoreError::validation("owner must have a password"));
             }
-            return std::pair{std::monostate{},
-                             VILO_TRY(one_draft(kUserRootEscrowSetKind,
-                                                records::RootEscrowSet{user_id, sealed}))};
-        }));
-    return {};
+            return one_draft(kUserRootEscrowSetKind, records::RootEscrowSet{user_id, sealed});
+        });
 }
 
 template <class Read>
@@ -378,28 +386,20 @@ std::expected<CreatedUser, CoreError> create_user(const store::Store& store, eng
 std::expected<void, CoreError> update_user(engine::Engine& engine, store::Connection& writer,
                                            const perm::Actor& actor, const types::Id& user_id,
                                            const records::UserFields& fields) {
-    VILO_TRY(write<std::monostate>(
-        engine, writer, actor.user_id,
-        [&](engine::WriteContext& ctx) -> engine::CommandResult<std::monostate> {
-            store::Connection& c = ctx.connection();
-            VILO_TRY(perm::require_permission(c, actor, kManage));
-            VILO_TRY(existing_user(c, user_id));
-            return std::pair{
-                std::monostate{},
-                VILO_TRY(one_draft(kUserUpdatedKind, records::UserUpdated{user_id, fields}))};
-        }));
-    return {};
+    return emit(engine, writer, actor.user_id,
+                [&](store::Connection& c) -> std::expected<Drafts, CoreError> {
+                    VILO_TRY(managed_user(c, actor, user_id));
+                    return one_draft(kUserUpdatedKind, records::UserUpdated{user_id, fields});
+                });
 }
 
 std::expected<void, CoreError> assign_user_role(engine::Engine& engine, store::Connection& writer,
                                                 const perm::Actor& actor, const types::Id& user_id,
                                                 const types::Id& role_id) {
-    VILO_TRY(write<std::monostate>(
+    return emit(
         engine, writer, actor.user_id,
-        [&](engine::WriteContext& ctx) -> engine::CommandResult<std::monostate> {
-            store::Connection& c = ctx.connection();
-            VILO_TRY(perm::require_permission(c, actor, kManage));
-            const UserRecord user = VILO_TRY(existing_user(c, user_id));
+        [&](store::Connection& c) -> std::expected<Drafts, CoreError> {
+            const UserRecord user = VILO_TRY(managed_user(c, actor, user_id));
             VILO_TRY(require_active_role(c, role_id));
             const bool was_owner = user.role_id == perm::owner_role_id;
             const bool becomes_owner = role_id == perm::owner_role_id;
@@ -413,31 +413,23 @@ std::expected<void, CoreError> assign_user_role(engine::Engine& engine, store::C
             if (was_owner && !becomes_owner) {
                 VILO_TRY(require_other_active_owner(c, user_id));
             }
-            return std::pair{std::monostate{},
-                             VILO_TRY(one_draft(kUserRoleAssignedKind,
-                                                records::UserRoleAssigned{user_id, role_id}))};
-        }));
-    return {};
+            return one_draft(kUserRoleAssignedKind, records::UserRoleAssigned{user_id, role_id});
+        });
 }
 
 std::expected<void, CoreError> deactivate_user(engine::Engine& engine, store::Connection& writer,
                                                const perm::Actor& actor, const types::Id& user_id,
                                                const std::string& reason) {
-    VILO_TRY(write<std::monostate>(
+    return emit(
         engine, writer, actor.user_id,
-        [&](engine::WriteContext& ctx) -> engine::CommandResult<std::monostate> {
-            store::Connection& c = ctx.connection();
-            VILO_TRY(perm::require_permission(c, actor, kManage));
-            const UserRecord user = VILO_TRY(existing_user(c, user_id));
+        [&](store::Connection& c) -> std::expected<Drafts, CoreError> {
+            const UserRecord user = VILO_TRY(managed_user(c, actor, user_id));
+            VILO_TRY(owner_guard(c, actor, user));
             if (user.role_id == perm::owner_role_id) {
-                VILO_TRY(require_owner(c, actor));
                 VILO_TRY(require_other_active_owner(c, user_id));
             }
-            return std::pair{std::monostate{},
-                             VILO_TRY(one_draft(kUserDeactivatedKind,
-                                                records::UserDeactivated{user_id, reason}))};
-        }));
-    return {};
+            return one_draft(kUserDeactivatedKind, records::UserDeactivated{user_id, reason});
+        });
 }
 
 std::expected<void, CoreError> reactivate_user(engine::Engine& engine, store::Connection& writer,
@@ -524,15 +516,12 @@ std::expected<void, CoreError> set_user_prefs(engine::Engine& engine, store::Con
         *changes.font_scale != 130) {
         return std::unexpected(CoreError::validation("font size must be 100, 115 or 130"));
     }
-    VILO_TRY(write<std::monostate>(
+    return emit(
         engine, writer, actor.user_id,
-        [&](engine::WriteContext& ctx) -> engine::CommandResult<std::monostate> {
-            VILO_TRY(perm::require_permission(ctx.connection(), actor, "shl.settings.appearance"));
-            return std::pair{std::monostate{},
-                             VILO_TRY(one_draft(kUserPrefsSetKind,
-                                                records::UserPrefsSet{actor.user_id, changes}))};
-        }));
-    return {};
+        [&](store::Connection& c) -> std::expected<Drafts, CoreError> {
+            VILO_TRY(perm::require_permission(c, actor, "shl.settings.appearance"));
+            return one_draft(kUserPrefsSetKind, records::UserPrefsSet{actor.user_id, changes});
+        });
 }
 
 std::expected<void, CoreError> set_root_escrow(engine::Engine& engine, store::Connection& writer,
