@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "vilo-core/bench/bench_must.h"
 #include "vilo-core/components/components.h"
 #include "vilo-core/engine/engine.h"
 #include "vilo-core/engine/engine_startup.h"
@@ -104,19 +105,7 @@ std::shared_ptr<const ComponentRegistry> program_bench_registry() {
     return registry;
 }
 
-template <class T, class E>
-T must(std::expected<T, E> value) {
-    if (!value) {
-        throw std::runtime_error("bench setup failed");
-    }
-    return std::move(*value);
-}
-
-void must(std::expected<void, CoreError> done) {
-    if (!done) {
-        throw std::runtime_error(done.error().message());
-    }
-}
+using bench::must;
 
 struct Pc {
     std::shared_ptr<types::SystemClock> clock = std::make_shared<types::SystemClock>();

@@ -1,6 +1,8 @@
-// The no-owner attention source.
+// The users' attention sources.
 
-#include "vilo-core/adm_users/no_owner_attention.h"
+#include "vilo-core/adm_users/users_attention.h"
+
+#include "vilo-core/adm_users/user_list.h"
 
 #include "vilo-core/attention/attention_registry.h"
 #include "vilo-core/attention/system_attention.h"
@@ -9,6 +11,22 @@
 #include "vilo-types/try.h"
 
 namespace vilo::core::adm_users {
+
+std::expected<attention::Items, engine::CoreError> TemporaryPinSource::collect(
+    store::Connection& connection, std::int64_t) const {
+    attention::Items items;
+    for (const UserListRow& user : VILO_TRY(list_users(connection, false))) {
+        if (user.pin_must_change) {
+            items.push_back(attention::AttentionItem{{{"user", user.display_name}},
+                                                     "vilo://adm/users/" + user.id.text(),
+                                                     std::nullopt,
+                                                     std::string(attention::kAreaAdmin),
+                                                     "adm-att-temporary-pin",
+                                                     1});
+        }
+    }
+    return items;
+}
 
 std::expected<attention::Items, engine::CoreError> NoOwnerSource::collect(
     store::Connection& connection, std::int64_t) const {
@@ -44,6 +62,15 @@ void register_users_attention(engine::ComponentRegistry& registry) {
         CountProbe("SELECT COUNT(*) FROM (SELECT username_norm FROM users WHERE active = 1 GROUP "
                    "BY username_norm HAVING COUNT(*) > 1)",
                    "att-adm-duplicate-username", "vilo://adm/users", 0));
+    attention::register_attention_source(
+        registry,
+        attention::SourceRegistration{
+            attention::kAreaAdmin,
+            rank::kTemporaryPin,
+            {"users", "roles"},
+            [](const attention::SourceContext&) -> std::unique_ptr<attention::AttentionSource> {
+                return std::make_unique<TemporaryPinSource>();
+            }});
     attention::register_attention_source(
         registry,
         attention::SourceRegistration{
