@@ -14,29 +14,52 @@
 namespace vilo::ui {
 namespace {
 
-constexpr int pad_v = 5;
-constexpr int pad_h = 12;
 constexpr int border = 1;
 constexpr int gap = 8;
 
 }  // namespace
 
-Chip::Chip(const QString& object_name, const QString& label, QWidget* parent)
-    : QAbstractButton(parent) {
+ToggleButton::ToggleButton(const QString& object_name, const QString& label, QMargins padding,
+                           QWidget* parent)
+    : QAbstractButton(parent), padding_(padding) {
     setObjectName(object_name);
     setText(label);
     setCursor(Qt::PointingHandCursor);
-    // A click does not take the focus away from the list or field the user works in.
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    restyle();
 }
 
-void Chip::set_selected(bool selected) {
+void ToggleButton::set_selected(bool selected) {
     if (selected_ != selected) {
         selected_ = selected;
         restyle();
     }
+}
+
+QSize ToggleButton::sizeHint() const {
+    const QFontMetricsF metrics(font());
+    return QSize(static_cast<int>(std::ceil(metrics.horizontalAdvance(text()))),
+                 static_cast<int>(std::ceil(metrics.height())))
+        .grownBy(padding_);
+}
+
+void ToggleButton::restyle() {
+    setFont(font_for(selected_));
+    updateGeometry();
+    update();
+}
+
+bool ToggleButton::event(QEvent* event) {
+    if (event->type() == appearance_change_event()) {
+        restyle();
+    }
+    return QAbstractButton::event(event);
+}
+
+Chip::Chip(const QString& object_name, const QString& label, QWidget* parent)
+    : ToggleButton(object_name, label, QMargins(12 + border, 5 + border, 12 + border, 5 + border),
+                   parent) {
+    restyle();
 }
 
 double Chip::text_px() const {
@@ -44,19 +67,16 @@ double Chip::text_px() const {
     return static_cast<float>(current_theme().font_scale) * 13.0f / 100.0f;
 }
 
-QSize Chip::sizeHint() const {
-    const QFontMetricsF metrics(font());
-    return QSize(
-        static_cast<int>(std::ceil(metrics.horizontalAdvance(text()))) + 2 * (pad_h + border),
-        static_cast<int>(std::ceil(metrics.height())) + 2 * (pad_v + border));
+QFont Chip::font_for(bool selected) const {
+    return text_font({.px = text_px(), .scaled = false, .weight = selected ? 600 : 0});
 }
 
 void Chip::paintEvent(QPaintEvent*) {
     const auto& palette = current_palette();
     QPainter painter(this);
-    BoxStyle box{.border = palette_color(selected_ ? &Palette::accent : &Palette::border),
+    BoxStyle box{.border = palette_color(selected() ? &Palette::accent : &Palette::border),
                  .pill = true};
-    if (selected_) {
+    if (selected()) {
         box.fill = palette_color(&Palette::accent_soft);
     }
     if (hasFocus()) {
@@ -65,22 +85,7 @@ void Chip::paintEvent(QPaintEvent*) {
     paint_box(painter, QRectF(rect()), box, palette);
     painter.setFont(font());
     painter.setPen(this->palette().color(QPalette::WindowText));
-    painter.drawText(
-        rect().adjusted(pad_h + border, pad_v + border, -pad_h - border, -pad_v - border),
-        Qt::AlignCenter, text());
-}
-
-bool Chip::event(QEvent* event) {
-    if (event->type() == appearance_change_event()) {
-        restyle();
-    }
-    return QAbstractButton::event(event);
-}
-
-void Chip::restyle() {
-    setFont(text_font({.px = text_px(), .scaled = false, .weight = selected_ ? 600 : 0}));
-    updateGeometry();
-    update();
+    painter.drawText(text_rect(), Qt::AlignCenter, text());
 }
 
 ChipRow::ChipRow(QString prefix, std::vector<ChipEntry> entries, const QString& selected,

@@ -22,27 +22,46 @@ struct ChipEntry {
     QString label;
 };
 
-// One pill: padding 5 / 12, border 1, radius half its height, text 13 px times the font scale.
-class Chip : public QAbstractButton {
+// A button that draws itself and shows whether it is selected: its text with fixed padding
+// around it, a pointing hand, reached by Tab but never focused by a click (a click leaves the
+// focus in the list or field the user works in). Its font follows the selection and the
+// appearance in force.
+class ToggleButton : public QAbstractButton {
   public:
-    Chip(const QString& object_name, const QString& label, QWidget* parent = nullptr);
-
     void set_selected(bool selected);
     bool selected() const { return selected_; }
-    // The size of the text now, in logical pixels.
-    double text_px() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
   protected:
-    void paintEvent(QPaintEvent* event) override;
+    ToggleButton(const QString& object_name, const QString& label, QMargins padding,
+                 QWidget* parent);
+    // The font for the selection state, in the appearance in force.
+    virtual QFont font_for(bool selected) const = 0;
+    // Takes the font again; a derived constructor calls it once.
+    void restyle();
     bool event(QEvent* event) override;
 
-  private:
-    void restyle();
+    QRect text_rect() const { return rect().marginsRemoved(padding_); }
 
+  private:
+    QMargins padding_;
     bool selected_ = false;
+};
+
+// One pill: padding 5 / 12 inside a 1 px border, radius half its height, text 13 px times the
+// font scale; selected: accent border, accent-soft fill, weight 600.
+class Chip : public ToggleButton {
+  public:
+    Chip(const QString& object_name, const QString& label, QWidget* parent = nullptr);
+
+    // The size of the text now, in logical pixels.
+    double text_px() const;
+
+  protected:
+    QFont font_for(bool selected) const override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 class ChipRow : public QWidget {

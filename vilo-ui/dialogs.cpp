@@ -4,6 +4,7 @@
 #include <QDialog>
 
 #include "vilo-ui/keys.h"
+#include "vilo-ui/root_layer.h"
 
 namespace vilo::ui {
 
@@ -11,15 +12,7 @@ DialogStack::DialogStack(QWidget* window, const ActionType& dismiss)
     : QObject(window), window_(window), dismiss_(&dismiss) {}
 
 DialogStack* DialogStack::of(const QWidget* widget) {
-    for (const auto* window = widget != nullptr ? widget->window() : nullptr; window != nullptr;
-         window = window->parentWidget() != nullptr ? window->parentWidget()->window() : nullptr) {
-        for (auto* child : window->children()) {
-            if (auto* stack = dynamic_cast<DialogStack*>(child)) {
-                return stack;
-            }
-        }
-    }
-    return nullptr;
+    return root_layer_object<DialogStack>(widget);
 }
 
 void DialogStack::open(QDialog* dialog) {

@@ -1,9 +1,6 @@
 #include "vilo-ui/record_form.h"
 
-#include <cmath>
-
 #include <QEvent>
-#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -26,6 +23,20 @@ QPushButton* button(const QString& name, QWidget* parent) {
     return made;
 }
 
+// Puts `next` into `slot` in place of `held`, which goes.
+void place_in(QWidget* slot, QPointer<QWidget>& held, QWidget* next) {
+    if (held && held != next) {
+        held->hide();
+        held->deleteLater();
+    }
+    held = next;
+    if (next != nullptr) {
+        next->setParent(slot);
+        slot->layout()->addWidget(next);
+        next->show();
+    }
+}
+
 // A banner in a tone: padding 10 / 14 (or 8 / 14), radius 8, the tone's colours.
 Box* banner(const QString& name, Tone tone, QWidget* parent) {
     auto* box = new Box({.fill = tone_background_color(tone), .radius = 8}, parent);
@@ -36,26 +47,13 @@ Box* banner(const QString& name, Tone tone, QWidget* parent) {
 }  // namespace
 
 FormTabButton::FormTabButton(const QString& key, const QString& label, QWidget* parent)
-    : QAbstractButton(parent) {
-    setObjectName("form-tab-" + key);
-    setText(label);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    : ToggleButton("form-tab-" + key, label, QMargins(tab_pad_h, tab_pad_v, tab_pad_h, tab_pad_v),
+                   parent) {
     restyle();
 }
 
-void FormTabButton::set_selected(bool selected) {
-    if (selected_ != selected) {
-        selected_ = selected;
-        restyle();
-    }
-}
-
-QSize FormTabButton::sizeHint() const {
-    const QFontMetricsF metrics(font());
-    return QSize(static_cast<int>(std::ceil(metrics.horizontalAdvance(text()))) + 2 * tab_pad_h,
-                 static_cast<int>(std::ceil(metrics.height())) + 2 * tab_pad_v);
+QFont FormTabButton::font_for(bool selected) const {
+    return text_font({.px = 14, .weight = selected ? 600 : 0});
 }
 
 void FormTabButton::paintEvent(QPaintEvent*) {
@@ -63,28 +61,14 @@ void FormTabButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setFont(font());
     painter.setPen(this->palette().color(QPalette::WindowText));
-    painter.drawText(rect().adjusted(tab_pad_h, tab_pad_v, -tab_pad_h, -tab_pad_v), Qt::AlignCenter,
-                     text());
-    if (selected_) {
+    painter.drawText(text_rect(), Qt::AlignCenter, text());
+    if (selected()) {
         painter.fillRect(QRect(0, height() - tab_line, width(), tab_line),
                          ui_color(palette.accent));
     }
     if (hasFocus()) {
         painter.fillRect(QRect(0, height() - 1, width(), 1), ui_color(palette.link));
     }
-}
-
-bool FormTabButton::event(QEvent* event) {
-    if (event->type() == appearance_change_event()) {
-        restyle();
-    }
-    return QAbstractButton::event(event);
-}
-
-void FormTabButton::restyle() {
-    setFont(text_font({.px = 14, .weight = selected_ ? 600 : 0}));
-    updateGeometry();
-    update();
 }
 
 RecordForm::RecordForm(QWidget* parent) : QWidget(parent) {
@@ -156,26 +140,10 @@ RecordForm::RecordForm(QWidget* parent) : QWidget(parent) {
     body_layout->setContentsMargins(0, 0, 0, 0);
     root->addWidget(body_, 1);
 
-    connect(cancel_, &QPushButton::clicked, this, [this] {
-        if (state_.on_cancel) {
-            state_.on_cancel();
-        }
-    });
-    connect(save_, &QPushButton::clicked, this, [this] {
-        if (state_.on_save) {
-            state_.on_save();
-        }
-    });
-    connect(reload_, &QPushButton::clicked, this, [this] {
-        if (state_.on_reload) {
-            state_.on_reload();
-        }
-    });
-    connect(overwrite_, &QPushButton::clicked, this, [this] {
-        if (state_.on_overwrite) {
-            state_.on_overwrite();
-        }
-    });
+    forward(cancel_, &RecordFormState::on_cancel);
+    forward(save_, &RecordFormState::on_save);
+    forward(reload_, &RecordFormState::on_reload);
+    forward(overwrite_, &RecordFormState::on_overwrite);
     keep_refreshed(this, [this] { retranslate(); });
     set_state({});
 }
@@ -225,30 +193,20 @@ void RecordForm::set_state(RecordFormState state) {
 }
 
 void RecordForm::set_notice(QWidget* notice) {
-    if (notice_ && notice_ != notice) {
-        notice_->hide();
-        notice_->deleteLater();
-    }
-    notice_ = notice;
-    if (notice != nullptr) {
-        notice->setParent(notice_slot_);
-        notice_slot_->layout()->addWidget(notice);
-        notice->show();
-    }
+    place_in(notice_slot_, notice_, notice);
     notice_slot_->setVisible(notice != nullptr);
 }
 
 void RecordForm::set_body(QWidget* body) {
-    if (body_content_ && body_content_ != body) {
-        body_content_->hide();
-        body_content_->deleteLater();
-    }
-    body_content_ = body;
-    if (body != nullptr) {
-        body->setParent(body_);
-        body_->layout()->addWidget(body);
-        body->show();
-    }
+    place_in(body_, body_content_, body);
+}
+
+void RecordForm::forward(QPushButton* button, std::function<void()> RecordFormState::*callback) {
+    connect(button, &QPushButton::clicked, this, [this, callback] {
+        if (state_.*callback) {
+            (state_.*callback)();
+        }
+    });
 }
 
 void RecordForm::retranslate() {

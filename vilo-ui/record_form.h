@@ -17,6 +17,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "vilo-ui/chips.h"
 #include "vilo-ui/page.h"
 #include "vilo-ui/style.h"
 #include "vilo-ui/widgets.h"
@@ -52,23 +53,13 @@ struct RecordFormState {
 
 // One tab of the strip: padding 8 / 14, text 14 px times the scale; the selected tab has
 // weight 600 and a 2 px accent line under it.
-class FormTabButton : public QAbstractButton {
+class FormTabButton : public ToggleButton {
   public:
     FormTabButton(const QString& key, const QString& label, QWidget* parent = nullptr);
-    void set_selected(bool selected);
-    bool selected() const { return selected_; }
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
 
   protected:
+    QFont font_for(bool selected) const override;
     void paintEvent(QPaintEvent* event) override;
-    bool event(QEvent* event) override;
-
-  private:
-    void restyle();
-
-    bool selected_ = false;
 };
 
 class RecordForm : public QWidget {
@@ -97,6 +88,8 @@ class RecordForm : public QWidget {
 
   private:
     void retranslate();
+    // A click on `button` calls the state's `callback`, whichever state is set then.
+    void forward(QPushButton* button, std::function<void()> RecordFormState::*callback);
 
     RecordFormState state_;
     PageHeader* header_;

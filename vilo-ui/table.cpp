@@ -302,7 +302,14 @@ bool RowsModel::setData(const QModelIndex& index, const QVariant& value, int rol
     return true;
 }
 
+void RowsModel::index_new_rows() const {
+    for (; indexed_ < loaded_.size(); ++indexed_) {
+        index_.emplace(loaded_[indexed_].id, indexed_);
+    }
+}
+
 std::optional<int> RowsModel::row_of(const types::Id& id) const {
+    index_new_rows();
     const auto found = index_.find(id);
     if (found == index_.end()) {
         return std::nullopt;
@@ -330,10 +337,8 @@ void RowsModel::replace_rows(std::vector<TableRow> rows, std::uint64_t total) {
     beginResetModel();
     loaded_.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     index_.clear();
-    index_.reserve(loaded_.size());
-    for (std::size_t i = 0; i < loaded_.size(); ++i) {
-        index_.emplace(loaded_[i].id, i);
-    }
+    indexed_ = 0;
+    index_new_rows();
     std::erase_if(selected_, [this](const types::Id& id) { return !index_.contains(id); });
     total_ = total;
     asked_at_.reset();
@@ -348,8 +353,8 @@ bool RowsModel::append_rows(std::size_t offset, std::vector<TableRow> rows, std:
     if (!rows.empty()) {
         const auto first = static_cast<int>(loaded_.size());
         beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
+        // The new ids join the index when it is next asked.
         for (auto& row : rows) {
-            index_.emplace(row.id, loaded_.size());
             loaded_.push_back(std::move(row));
         }
         endInsertRows();

@@ -131,11 +131,14 @@ class RowsModel : public QAbstractTableModel {
 
   private:
     void reset_markers();
+    void index_new_rows() const;
     int data_column(int column) const { return column - (rows_.selectable ? 1 : 0); }
 
     Rows rows_;
     std::deque<TableRow> loaded_;
-    std::unordered_map<types::Id, std::size_t, IdHash> index_;
+    // The rows below `indexed_` by id; appended rows join it when it is next asked.
+    mutable std::unordered_map<types::Id, std::size_t, IdHash> index_;
+    mutable std::size_t indexed_ = 0;
     IdSet selected_;
     std::uint64_t total_ = 0;
     std::vector<SortMarker> markers_;

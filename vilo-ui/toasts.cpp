@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "vilo-ui/root_layer.h"
 #include "vilo-ui/style.h"
 #include "vilo-ui/theme.h"
 
@@ -47,15 +48,7 @@ ToastLayer::ToastLayer(QWidget* window, int lifetime) : QWidget(window), lifetim
 }
 
 ToastLayer* ToastLayer::of(const QWidget* widget) {
-    for (const auto* window = widget != nullptr ? widget->window() : nullptr; window != nullptr;
-         window = window->parentWidget() != nullptr ? window->parentWidget()->window() : nullptr) {
-        for (auto* child : window->children()) {
-            if (auto* layer = dynamic_cast<ToastLayer*>(child)) {
-                return layer;
-            }
-        }
-    }
-    return nullptr;
+    return root_layer_object<ToastLayer>(widget);
 }
 
 int ToastLayer::show_toast(const QString& text) {

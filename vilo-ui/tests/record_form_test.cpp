@@ -55,7 +55,7 @@ struct FormWindow {
 TEST(RecordForm, ShowsWhatTheStateAsks) {
     FormWindow f;
     struct Case {
-        const char* name;
+        const char* name;  // also the screenshot's
         std::function<void(RecordFormState&)> change;
         bool chip;
         bool save_enabled;
@@ -65,18 +65,18 @@ TEST(RecordForm, ShowsWhatTheStateAsks) {
     };
     const std::vector<Case> cases = {
         {"normal", [](RecordFormState&) {}, false, true, false, false, false},
-        {"inactive and save disabled",
+        {"inactive-save-disabled",
          [](RecordFormState& s) {
              s.inactive = true;
              s.save_disabled = true;
          },
          true, false, false, false, false},
-        {"conflict without overwrite",
+        {"conflict-no-overwrite",
          [](RecordFormState& s) {
              s.conflict = FormConflict{"Changed on PC-2", false};
          },
          false, true, true, false, false},
-        {"conflict with overwrite",
+        {"conflict-overwrite",
          [](RecordFormState& s) {
              s.conflict = FormConflict{"Changed on PC-2", true};
          },
@@ -89,6 +89,8 @@ TEST(RecordForm, ShowsWhatTheStateAsks) {
         auto state = f.state();
         c.change(state);
         f.form->set_state(state);
+        test::settle();
+        test::save_screenshot(f.window, QString("record-form-state-") + c.name);
         EXPECT_EQ(f.form->inactive_chip()->isVisible(), c.chip);
         EXPECT_EQ(f.form->save()->isEnabled(), c.save_enabled);
         EXPECT_TRUE(f.form->cancel()->isEnabled());

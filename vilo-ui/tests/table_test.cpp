@@ -95,38 +95,26 @@ TEST(Table, HeaderClicksStepTheSortMarkerAndAskTheScreen) {
 
     struct Step {
         int column;
-        std::vector<SortCall> calls;  // all so far
+        std::optional<SortCall> call;  // the one call the click makes, if any
         std::vector<M> markers;
     };
     const std::vector<Step> steps = {
-        {0, {{"a", Descending}}, {M::Descending, M::Default, M::None}},
-        {0, {{"a", Descending}, {"a", Ascending}}, {M::Ascending, M::Default, M::None}},
-        {0,
-         {{"a", Descending}, {"a", Ascending}, {"a", Unsorted}},
-         {M::Default, M::Default, M::None}},
-        {0,
-         {{"a", Descending}, {"a", Ascending}, {"a", Unsorted}, {"a", Descending}},
-         {M::Descending, M::Default, M::None}},
+        {0, SortCall{"a", Descending}, {M::Descending, M::Default, M::None}},
+        {0, SortCall{"a", Ascending}, {M::Ascending, M::Default, M::None}},
+        {0, SortCall{"a", Unsorted}, {M::Default, M::Default, M::None}},
+        {0, SortCall{"a", Descending}, {M::Descending, M::Default, M::None}},
         // B resets A without a call for A.
-        {1,
-         {{"a", Descending},
-          {"a", Ascending},
-          {"a", Unsorted},
-          {"a", Descending},
-          {"b", Descending}},
-         {M::Default, M::Descending, M::None}},
+        {1, SortCall{"b", Descending}, {M::Default, M::Descending, M::None}},
         // A column that cannot be sorted changes nothing.
-        {2,
-         {{"a", Descending},
-          {"a", Ascending},
-          {"a", Unsorted},
-          {"a", Descending},
-          {"b", Descending}},
-         {M::Default, M::Descending, M::None}},
+        {2, std::nullopt, {M::Default, M::Descending, M::None}},
     };
     for (const auto& step : steps) {
+        const auto before = t.sorts.size();
         t.click_header(step.column);
-        EXPECT_EQ(t.sorts, step.calls);
+        ASSERT_EQ(t.sorts.size(), before + (step.call ? 1 : 0));
+        if (step.call) {
+            EXPECT_EQ(t.sorts.back(), *step.call);
+        }
         EXPECT_EQ(t.markers(), step.markers);
     }
     // The rows keep their order: reordering is the screen's.

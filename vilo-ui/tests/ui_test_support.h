@@ -56,6 +56,11 @@ std::vector<Look> looks();
 // "light-100", "dark-130", ...
 std::string look_name(const Look& look);
 
+// A look in test names and failures by its name.
+inline void PrintTo(const Look& look, std::ostream* out) {
+    *out << look_name(look);
+}
+
 // Shows `window` and waits until it is exposed and active.
 void show_window(QWidget& window);
 

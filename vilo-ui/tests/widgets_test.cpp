@@ -8,9 +8,12 @@
 
 #include "ui_test_support.h"
 #include "vilo-ui/actions.h"
+#include "vilo-ui/choice.h"
 #include "vilo-ui/color.h"
 #include "vilo-ui/dialogs.h"
+#include "vilo-ui/key_hints.h"
 #include "vilo-ui/theme.h"
+#include "vilo-ui/toasts.h"
 #include "vilo-ui/widgets.h"
 
 namespace vilo::ui {
@@ -85,6 +88,55 @@ TEST_P(WidgetsLook, ChipsDotsTagsAndTilesTakeThePalettesColours) {
     }
     // The point-of-sale tile: 19302C in dark appearance, its tint in light.
     EXPECT_EQ(workspace_tiles[0]->background(), dark() ? 0x19302cu : 0xddefeau);
+}
+
+TEST_P(WidgetsLook, SelectsFootersRowButtonsAndToastsTakeThePalettesColours) {
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(16, 16, 16, 16);
+    auto* focus = new QLineEdit;
+    auto* select = choice_select({{"pcs", "Pieces"}, {"box", "Box of 12"}}, "box");
+    auto* button = hardware_row_button(types::Id(77), "adm-hw-test", "adm-hw-test");
+    auto* footer =
+        new DialogFooter("pin-prompt-cancel", "pin-prompt-approve", "Cancel", "Approve", [] {});
+    for (auto* widget : std::initializer_list<QWidget*>{focus, select, button, footer}) {
+        column->addWidget(widget, 0, Qt::AlignTop);
+    }
+    column->addStretch();
+    auto* toasts = new ToastLayer(&window);
+    window.resize(520, 300);
+    test::show_window(window);
+    focus->setFocus();
+    const int id = toasts->show_toast("Saved.");
+    test::settle();
+    test::save_screenshot(window, shot("select-footer-toast"));
+    const auto& palette = current_palette();
+    EXPECT_EQ(select->currentText(), "Box of 12");
+    EXPECT_EQ(test::pixel_at(*select, 0, select->height() / 2), test::rgb(palette.border_strong));
+    // The arrow lies inside the border, in text_muted.
+    const auto image = select->grab().toImage();
+    QColor arrow = test::rgb(palette.surface);
+    for (int x = select->width() - 22; x < select->width() - 2; ++x) {
+        for (int y = 2; y < select->height() - 2; ++y) {
+            const auto c = image.pixelColor(x, y);
+            if (std::abs(c.lightness() - test::rgb(palette.surface).lightness()) >
+                std::abs(arrow.lightness() - test::rgb(palette.surface).lightness())) {
+                arrow = c;
+            }
+        }
+    }
+    EXPECT_LE(std::abs(arrow.lightness() - test::rgb(palette.text_muted).lightness()), 24)
+        << arrow.name().toStdString();
+    EXPECT_EQ(test::pixel_at(*footer->confirm(), 6, 20), test::rgb(palette.accent));
+    EXPECT_EQ(test::pixel_at(*footer->cancel(), 6, 20), test::rgb(palette.surface));
+    EXPECT_EQ(button->text(), "Print test page");
+    EXPECT_GE(button->width(), button->sizeHint().width());
+    auto* toast = toasts->toast(id);
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(test::window_pixel_at(*toast, 4, toast->height() / 2), test::rgb(palette.chrome));
+    EXPECT_EQ(toast->palette().color(QPalette::WindowText).rgb(),
+              test::rgb(palette.chrome_text).rgb());
+    EXPECT_GE(toast->height(), toast->heightForWidth(toast->width()));
 }
 
 VILO_IN_EVERY_LOOK(WidgetsLook);
