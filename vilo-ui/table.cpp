@@ -206,7 +206,7 @@ class SortHeader final : public QHeaderView {
 
 std::size_t IdHash::operator()(const types::Id& id) const noexcept {
     const auto value = id.value();
-    // The low 80 bits are random: their low word alone spreads the ids well.
+    // The low 80 bits are random; folding the two halves keeps them spread.
     return std::hash<std::uint64_t>{}(static_cast<std::uint64_t>(value) ^
                                       static_cast<std::uint64_t>(value >> 64));
 }

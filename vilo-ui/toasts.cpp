@@ -1,6 +1,9 @@
 #include "vilo-ui/toasts.h"
 
+#include <algorithm>
+
 #include <QEvent>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -18,7 +21,7 @@ class ToastLabel final : public Text {
         : Text(text, {.px = 13, .colour = palette_color(&Palette::chrome_text)}, parent) {
         setContentsMargins(14, 10, 14, 10);
         setWordWrap(true);
-        setMaximumWidth(420);
+        fit();
     }
 
   protected:
@@ -29,6 +32,25 @@ class ToastLabel final : public Text {
                       {.fill = palette_color(&Palette::chrome), .radius = 8}, current_palette());
         }
         Text::paintEvent(event);
+    }
+
+    bool event(QEvent* event) override {
+        const bool handled = Text::event(event);
+        if (is_refresh_event(event)) {
+            fit();
+        }
+        return handled;
+    }
+
+  private:
+    // The text's own width up to 420 px, and the height that width needs: a long notice wraps
+    // onto more lines and is never cut off.
+    void fit() {
+        const auto margins = contentsMargins();
+        const int natural =
+            QFontMetrics(font()).horizontalAdvance(text()) + margins.left() + margins.right() + 1;
+        const int width = std::min(natural, 420);
+        setFixedSize(width, heightForWidth(width));
     }
 };
 

@@ -280,7 +280,24 @@ TEST(Toasts, EachTextGetsAFreshLabelThatGoesAfterItsTime) {
     EXPECT_EQ(layer->toast(first)->objectName(), QString("toast-%1").arg(first));
     EXPECT_EQ(layer->toast(second)->text(), "Save or close the document you are working on first.");
     EXPECT_TRUE(layer->toast(first)->isVisible());
+    test::settle();
     test::save_screenshot(window, "toasts");
+    // The long notice wraps and shows whole, inside the window.
+    auto* long_toast = layer->toast(second);
+    EXPECT_LE(long_toast->width(), 420);
+    EXPECT_GE(long_toast->height(), long_toast->heightForWidth(long_toast->width()));
+    EXPECT_EQ(long_toast->height(), layer->toast(first)->height());
+    const int third = show_toast(&window,
+                                 "This receipt was changed on PC-2 while you were looking at "
+                                 "it; reload it before you print a copy for the customer.");
+    test::settle();
+    auto* wrapped = layer->toast(third);
+    EXPECT_EQ(wrapped->width(), 420);
+    EXPECT_GT(wrapped->height(), layer->toast(first)->height());
+    EXPECT_GE(wrapped->height(), wrapped->heightForWidth(wrapped->width()));
+    test::save_screenshot(window, "toasts-wrapped");
+    EXPECT_TRUE(window.rect().contains(
+        QRect(long_toast->mapTo(&window, QPoint(0, 0)), long_toast->size())));
     EXPECT_EQ(ToastLayer::lifetime_ms, 4000);
     QWidget bare;
     EXPECT_EQ(show_toast(&bare, "no layer"), 0);

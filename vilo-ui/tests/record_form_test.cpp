@@ -222,6 +222,7 @@ TEST(RecordForm, TextsFollowTheLanguage) {
     EXPECT_EQ(f.form->save()->text(), ui_text("form-save"));
     EXPECT_EQ(f.form->overwrite()->text(), ui_text("form-overwrite"));
     EXPECT_NE(f.form->cancel()->text(), "Cancel");
+    test::settle();
     test::save_screenshot(f.window, "record-form-en-XA");
     test::reset_ui();
     EXPECT_EQ(f.form->cancel()->text(), "Cancel");
