@@ -79,6 +79,9 @@ QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDate
 QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus, QSpinBox:focus,
 QDoubleSpinBox:focus, QDateEdit:focus { border-color: %7; }
 QLineEdit:disabled, QComboBox:disabled { background: %8; color: %9; }
+QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right;
+    width: 20px; border: none; }
+QComboBox::down-arrow { image: url(:/vilo/ui/select-arrow-%14.svg); width: 12px; height: 12px; }
 QPushButton {
     background: %1; color: %2; border: 1px solid %3; border-radius: 8px; padding: %4px %10px;
 }
@@ -95,7 +98,8 @@ QToolTip { background: %1; color: %2; border: 1px solid %13; border-radius: 8px;
         .arg(pad_h)
         .arg(css(p.accent), css(p.link), css(p.surface_sunken), css(p.text_muted))
         .arg(pad_h + 4)
-        .arg(css(p.surface_alt), css(p.accent_hover), css(p.border));
+        .arg(css(p.surface_alt), css(p.accent_hover), css(p.border))
+        .arg(css(p.text_muted).mid(1));
 }
 
 void apply_component_theme(const Palette& palette, std::uint16_t font_scale) {

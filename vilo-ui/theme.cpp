@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QColor>
 #include <QPalette>
+#include <QPointer>
 #include <QStyleFactory>
+#include <QWidget>
 
 #include "vilo-ui/component_theme.h"
 #include "vilo-ui/fonts.h"
@@ -50,6 +52,23 @@ void apply_appearance(ThemeMode mode, int font_scale, bool touch_layout) {
     }
     install_global(ViloTheme{scale, mode, dark, touch_layout});
     apply_component_theme(palette_for(dark), scale);
+    // A widget may build or delete others while it restyles; the ones gone meanwhile are
+    // skipped.
+    QList<QPointer<QWidget>> widgets;
+    for (auto* widget : QApplication::allWidgets()) {
+        widgets.append(widget);
+    }
+    for (const auto& widget : widgets) {
+        if (widget) {
+            QEvent change(appearance_change_event());
+            QCoreApplication::sendEvent(widget, &change);
+        }
+    }
+}
+
+QEvent::Type appearance_change_event() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
 }
 
 double scaled_text_px(double design_px) {

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string_view>
 
+#include <QEvent>
+
 #include "vilo-ui/palette.h"
 
 namespace vilo::ui {
@@ -65,8 +67,12 @@ const Palette& current_palette();
 ToneColors tone_colors(Tone tone);
 
 // A user's appearance: the scale clamped to 100..130, System resolved now from the desktop,
-// the theme replaced and the component theme rewritten, every window restyled.
+// the theme replaced and the component theme rewritten, then every built widget is sent the
+// appearance-change event so it restyles itself from the new theme.
 void apply_appearance(ThemeMode mode, int font_scale, bool touch_layout);
+
+// The event type `apply_appearance` sends to every widget.
+QEvent::Type appearance_change_event();
 
 // A design text size at the current font scale: 12 px is 15.6 px at 130 %.
 double scaled_text_px(double design_px);

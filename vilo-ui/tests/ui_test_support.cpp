@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -47,9 +48,56 @@ QColor pixel_at(QWidget& widget, int x, int y) {
     return widget.grab().toImage().pixelColor(x, y);
 }
 
+QColor window_pixel_at(QWidget& part, int x, int y) {
+    const auto at = part.mapTo(part.window(), QPoint(x, y));
+    return pixel_at(*part.window(), at.x(), at.y());
+}
+
+void settle() {
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+void flush_deletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void reset_ui() {
     set_ui_language("en");
     apply_appearance(ThemeMode::Light, 100, false);
+}
+
+QColor rgb(std::uint32_t value) {
+    return QColor::fromRgb(static_cast<QRgb>(value));
+}
+
+std::vector<Look> looks() {
+    return {{false, 100}, {false, 130}, {true, 100}, {true, 130}};
+}
+
+std::string look_name(const Look& look) {
+    return (look.dark ? "dark-" : "light-") + std::to_string(look.scale);
+}
+
+void show_window(QWidget& window) {
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+void LookTest::SetUp() {
+    apply_appearance(GetParam().dark ? ThemeMode::Dark : ThemeMode::Light, GetParam().scale, false);
+}
+
+void LookTest::TearDown() {
+    reset_ui();
+}
+
+QString LookTest::shot(const QString& name) const {
+    return name + "-" + QString::fromStdString(look_name(GetParam()));
 }
 
 }  // namespace vilo::ui::test
