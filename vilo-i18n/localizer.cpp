@@ -1,141 +1,144 @@
-// The catalogue's English bundle and the placeable formatter.
-
 #include "vilo-i18n/localizer.h"
 
+#include <algorithm>
+#include <array>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "vilo-i18n/catalogue.h"
+#include "vilo-i18n/catalogue_lines.h"
+#include "vilo-i18n/pseudo.h"
 #include "vilo-types/fatal.h"
 
 namespace vilo::i18n {
+namespace detail {
+
+struct Catalogue {
+    std::vector<std::string> message_ids;
+    // Exactly two bundles: "en" first, then "en-XA".
+    std::array<std::pair<std::string, fluent::Bundle>, 2> bundles;
+};
+
+}  // namespace detail
 
 namespace {
 
-// One message per line: "id = text".
-constexpr std::string_view kEnglish = R"ftl(
-err-required = This field is required
-err-pin-format = PIN must be 4 to 6 digits
-err-pin-easy = This PIN is too easy to guess — avoid repeated or sequential digits
-err-mismatch = The two entries do not match
-wiz-password-hint = At least 10 characters
-err-backup-same = The backup password must be different from the owner password
-err-folder = This folder cannot be written to
-signin-wrong = Wrong PIN — { $remaining } tries left
-pos-err-needs-override = This needs approval from a manager.
-pos-err-no-shift = Open a shift on this PC first.
-acc-err-unbalanced = Debits and credits must be equal.
-acc-err-period-closed = Period { $period } is closed. Reopen it to change it.
-cat-err-too-many-rows = This catalogue has { $count } items; the limit is 5,000. Split it into smaller catalogues.
-adm-err-backup-locked = Unlock backups on this PC first: enter the backup password
-shell-start-err-data-dir = Vilo can't find your user data folder.
-)ftl";
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {
-        s.remove_prefix(1);
+// A BCP 47 language identifier: a language of 2, 3 or 5 to 8 letters, then subtags of 1 to 8
+// letters or digits.
+bool is_language_id(std::string_view id) {
+    bool first = true;
+    while (true) {
+        const auto end = id.find('-');
+        const auto subtag = id.substr(0, end);
+        const bool letters = std::ranges::all_of(
+            subtag, [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; });
+        const bool alnum = std::ranges::all_of(subtag, [](char c) {
+            return ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || (c >= '0' && c <= '9');
+        });
+        if (first ? !letters || subtag.size() < 2 || subtag.size() == 4 || subtag.size() > 8
+                  : !alnum || subtag.empty() || subtag.size() > 8) {
+            return false;
+        }
+        if (end == std::string_view::npos) {
+            return true;
+        }
+        first = false;
+        id.remove_prefix(end + 1);
     }
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
-        s.remove_suffix(1);
-    }
-    return s;
 }
 
-std::string grouped(std::int64_t value) {
-    // The magnitude as unsigned, so the most negative value has one too.
-    std::uint64_t magnitude =
-        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    std::string digits = std::to_string(magnitude);
-    std::string out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) {
-            out += ',';
-        }
-        out += digits[i];
+fluent::Bundle build_bundle(std::string_view language, std::span<const std::string_view> texts) {
+    if (!is_language_id(language)) {
+        types::fatal("valid language id");
     }
-    return value < 0 ? "-" + out : out;
-}
-
-std::string format(std::string_view pattern, const std::vector<TextArg>& args) {
-    std::string out;
-    while (!pattern.empty()) {
-        const auto open = pattern.find('{');
-        out += pattern.substr(0, open);
-        if (open == std::string_view::npos) {
-            break;
+    fluent::Bundle bundle;
+    for (const auto text : texts) {
+        auto messages = fluent::parse_resource(text);
+        if (!messages) {
+            types::fatal(fmt::format("invalid ftl for {}: {}", language,
+                                     fluent::describe(messages.error())));
         }
-        const auto close = pattern.find('}', open);
-        if (close == std::string_view::npos) {
-            out += pattern.substr(open);
-            break;
+        if (auto added = bundle.add_resource(std::move(*messages)); !added) {
+            types::fatal(fmt::format("duplicate ids in {}: {}", language, added.error()));
         }
-        std::string_view name = trim(pattern.substr(open + 1, close - open - 1));
-        if (!name.empty() && name.front() == '$') {
-            name.remove_prefix(1);
-        }
-        const TextArg* found = nullptr;
-        for (const TextArg& arg : args) {
-            if (arg.name == name) {
-                found = &arg;
-                break;
-            }
-        }
-        if (found == nullptr) {
-            out += "{$" + std::string(name) + "}";
-        } else if (const auto* number = std::get_if<std::int64_t>(&found->value)) {
-            out += grouped(*number);
-        } else {
-            out += std::get<std::string>(found->value);
-        }
-        pattern.remove_prefix(close + 1);
     }
-    return out;
+    return bundle;
 }
 
 }  // namespace
 
-Localizer build_localizer() {
-    Localizer localizer;
-    auto& en = localizer.bundles_["en"];
-    std::string_view rest = kEnglish;
-    while (!rest.empty()) {
-        const auto end = rest.find('\n');
-        const std::string_view line = trim(rest.substr(0, end));
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        if (line.empty()) {
-            continue;
-        }
-        const auto eq = line.find(" = ");
-        if (eq == std::string_view::npos) {
-            types::fatal("the message catalogue does not parse");
-        }
-        if (!en.emplace(std::string(line.substr(0, eq)), std::string(line.substr(eq + 3))).second) {
-            types::fatal("the message catalogue does not parse");
-        }
+std::shared_ptr<const detail::Catalogue> detail::parse_catalogue() {
+    const auto files = catalogue_files();
+    std::vector<std::string_view> plain;
+    std::vector<std::string> pseudo;
+    auto catalogue = std::make_shared<detail::Catalogue>();
+    for (const auto& file : files) {
+        plain.push_back(file.text);
+        pseudo.push_back(pseudo_localize_resource(file.text));
+        auto ids = message_ids_of(file.text);
+        catalogue->message_ids.insert(catalogue->message_ids.end(),
+                                      std::make_move_iterator(ids.begin()),
+                                      std::make_move_iterator(ids.end()));
     }
+    const std::vector<std::string_view> pseudo_views(pseudo.begin(), pseudo.end());
+    catalogue->bundles[0] = {"en", build_bundle("en", plain)};
+    catalogue->bundles[1] = {"en-XA", build_bundle("en-XA", pseudo_views)};
+    return catalogue;
+}
+
+std::vector<std::string> message_ids_of(std::string_view resource) {
+    std::vector<std::string> ids;
+    for_each_line(resource, [&](std::string_view line) {
+        if (line.empty() || line.front() == ' ' || line.front() == '#') {
+            return;
+        }
+        if (const auto equals = line.find(" = "); equals != std::string_view::npos) {
+            ids.emplace_back(trim_right(trim_left(line.substr(0, equals))));
+        }
+    });
+    return ids;
+}
+
+const std::vector<std::string>& Localizer::message_ids() const {
+    return catalogue_->message_ids;
+}
+
+Localizer build_localizer() {
+    // Parsed once per process; the bundles never change afterwards, so sharing them between
+    // threads needs no lock.
+    static const std::shared_ptr<const detail::Catalogue> shared = detail::parse_catalogue();
+    Localizer localizer;
+    localizer.catalogue_ = shared;
+    localizer.bundle_ = &shared->bundles[0].second;
+    localizer.language_ = shared->bundles[0].first;
     return localizer;
 }
 
 bool set_language(Localizer& localizer, std::string_view language) {
-    if (!localizer.bundles_.contains(language)) {
-        return false;
+    for (const auto& [id, bundle] : localizer.catalogue_->bundles) {
+        if (id == language) {
+            localizer.bundle_ = &bundle;
+            localizer.language_ = id;
+            return true;
+        }
     }
-    localizer.language_ = std::string(language);
-    return true;
+    return false;
 }
 
 std::string localize_message(const Localizer& localizer, std::string_view id,
-                             const std::vector<TextArg>& args) {
-    const auto bundle = localizer.bundles_.find(localizer.language_);
-    if (bundle == localizer.bundles_.end()) {
+                             std::span<const TextArg> args) {
+    const auto* pattern = localizer.bundle_->find(id);
+    if (pattern == nullptr) {
         return std::string(id);
     }
-    const auto message = bundle->second.find(id);
-    if (message == bundle->second.end()) {
-        return std::string(id);
-    }
-    return format(message->second, args);
+    std::string out;
+    fluent::format_pattern(*pattern, args, out);
+    return out;
 }
 
 bool bundle_has_message(const Localizer& localizer, std::string_view id) {
-    const auto en = localizer.bundles_.find("en");
-    return en != localizer.bundles_.end() && en->second.contains(id);
+    return localizer.catalogue_->bundles[0].second.find(id) != nullptr;
 }
 
 }  // namespace vilo::i18n

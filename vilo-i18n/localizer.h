@@ -1,56 +1,66 @@
-// Localizer: looking up the text a user sees by its message id, with named arguments.
+// Text lookup: the `Localizer` with its two bundles, plain English "en" and the pseudo-locale
+// "en-XA", and the lookup of a message by id with named arguments.
 //
-// Every user-facing text lives in the English message catalogue compiled into the program and
-// is found by its id. A lookup never fails: an id the catalogue lacks gives the id itself, and
-// an argument the call does not supply is written as "{$name}". Integer arguments are written
-// exactly, grouped by three with ",". Services and store jobs build their own Localizer on the
-// thread they run on; it is a plain value.
-//
-// This is the lookup as the service layer needs it today: one "en" bundle of the messages the
-// error mapping and the input checks show, in the catalogue's "id = text" form with `{ $name }`
-// placeables.
+// A lookup never fails: an id the catalogue lacks gives the id itself, and a formatting error
+// (a missing argument) gives the text formatted as far as it goes. The parsed catalogue is
+// built once per process and shared, immutable, by every localizer; each localizer keeps its
+// own current language, so services and store jobs build their own on any thread and the UI's
+// language never leaks into them.
 #pragma once
 
-#include <cstdint>
-#include <map>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
+
+#include "vilo-i18n/fluent.h"
 
 namespace vilo::i18n {
 
-struct TextArg {
-    std::string name;
-    std::variant<std::int64_t, std::string> value;
-};
+namespace detail {
+struct Catalogue;
+// Parses both bundles from the embedded catalogue; `build_localizer` does it once per process.
+std::shared_ptr<const Catalogue> parse_catalogue();
+}  // namespace detail
 
 class Localizer {
   public:
+    // The language lookups use: "en" after building.
     const std::string& language() const { return language_; }
+    // Every message id of the catalogue in catalogue order.
+    const std::vector<std::string>& message_ids() const;
 
   private:
     friend Localizer build_localizer();
-    friend bool set_language(Localizer&, std::string_view);
-    friend std::string localize_message(const Localizer&, std::string_view,
-                                        const std::vector<TextArg>&);
-    friend bool bundle_has_message(const Localizer&, std::string_view);
+    friend bool set_language(Localizer& localizer, std::string_view language);
+    friend std::string localize_message(const Localizer& localizer, std::string_view id,
+                                        std::span<const TextArg> args);
+    friend bool bundle_has_message(const Localizer& localizer, std::string_view id);
 
-    std::string language_ = "en";
-    std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> bundles_;
+    std::shared_ptr<const detail::Catalogue> catalogue_;
+    const fluent::Bundle* bundle_ = nullptr;
+    std::string language_;
 };
 
-// Both the catalogue's bundles, current language "en".
+// Both bundles from the embedded catalogue, current language "en". A catalogue that does not
+// parse (only a broken build) stops the program.
 Localizer build_localizer();
 
-// Switches to the bundle of exactly that language id; false (and no change) when there is none.
+// Makes `language` current when the localizer has a bundle for exactly that id ("en",
+// "en-XA"); otherwise changes nothing and answers false.
 bool set_language(Localizer& localizer, std::string_view language);
 
-// The message of the current language formatted with `args`, or `id` when it has no message.
 std::string localize_message(const Localizer& localizer, std::string_view id,
-                             const std::vector<TextArg>& args = {});
+                             std::span<const TextArg> args = {});
 
-// Whether the "en" bundle holds a message for `id`, whatever the current language.
+inline std::string localize_message(const Localizer& localizer, std::string_view id,
+                                    std::initializer_list<TextArg> args) {
+    return localize_message(localizer, id, std::span<const TextArg>(args.begin(), args.size()));
+}
+
+// Whether the "en" bundle has the id, whatever the current language; for ids that come from
+// data and may be missing from the catalogue.
 bool bundle_has_message(const Localizer& localizer, std::string_view id);
 
 }  // namespace vilo::i18n

@@ -213,6 +213,16 @@ std::expected<void, OplogError> set_op_status(Connection& connection,
     return {};
 }
 
+std::expected<std::uint64_t, OplogError> reject_ops_after(Connection& connection,
+                                                          const types::DeviceId& device_id,
+                                                          const types::Hlc& cutoff) {
+    VILO_TRY(
+        connection.execute("UPDATE oplog SET status = 'rejected' WHERE device_id = ?1 AND hlc > ?2 "
+                           "AND status != 'rejected'",
+                           device_id, cutoff));
+    return static_cast<std::uint64_t>(connection.changes());
+}
+
 std::expected<IncomingOp, OplogError> check_incoming_op(Connection& connection,
                                                         const Envelope& envelope) {
     // The chain's end answers most envelopes (the next one, one far ahead, a

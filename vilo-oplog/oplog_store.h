@@ -111,6 +111,13 @@ std::expected<void, OplogError> set_op_status(store::Connection& connection,
                                               const types::DeviceId& device_id, std::uint64_t seq,
                                               OpStatus status);
 
+// Marks every operation of the device whose clock is after `cutoff` "rejected" (one already
+// rejected keeps its row as it is) and returns how many it marked: a PC cut off at a clock
+// loses everything it stamped later.
+std::expected<std::uint64_t, OplogError> reject_ops_after(store::Connection& connection,
+                                                          const types::DeviceId& device_id,
+                                                          const types::Hlc& cutoff);
+
 // Placing a received operation ---------------------------------------------
 
 // Reads only. The envelope's own hash and signature are checked by

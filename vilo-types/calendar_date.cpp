@@ -29,6 +29,23 @@ std::optional<unsigned> digits(std::string_view text, std::size_t from, std::siz
 
 }  // namespace
 
+CalendarDate::CalendarDate(std::int64_t days_since_epoch) {
+    // The inverse of days_since_epoch(): eras of 400 years counted from 0000-03-01.
+    const std::int64_t z = days_since_epoch + 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const std::int64_t day_of_era = z - era * 146097;
+    const std::int64_t year_of_era =
+        (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+    const std::int64_t day_of_year =
+        day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+    const std::int64_t mp = (5 * day_of_year + 2) / 153;
+    const std::int64_t day = day_of_year - (153 * mp + 2) / 5 + 1;
+    const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
+    year_ = static_cast<int>(year_of_era + era * 400 + (month <= 2 ? 1 : 0));
+    month_ = static_cast<std::uint8_t>(month);
+    day_ = static_cast<std::uint8_t>(day);
+}
+
 std::optional<CalendarDate> CalendarDate::parse(std::string_view text) {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-')
         return std::nullopt;

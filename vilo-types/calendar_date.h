@@ -3,7 +3,8 @@
 // Records that name a day rather than an instant (a segment's "on this day", the day of a
 // scheduled run) carry it as the text "YYYY-MM-DD". Parsing accepts exactly that form for a
 // day that exists (leap years included) in the years 0000 to 9999, and nothing else, so the
-// text of a date read back is always the text it was read from.
+// text of a date read back is always the text it was read from. A date made from a day count
+// (the date of an instant) may lie in any year of the proleptic calendar's wider range.
 #pragma once
 
 #include <compare>
@@ -18,6 +19,11 @@ class CalendarDate {
   public:
     // 1970-01-01.
     constexpr CalendarDate() = default;
+
+    // The day `days_since_epoch` days after 1970-01-01 (before it when negative), for any
+    // day of the years -262143 to 262142 (and a little beyond): the inverse of
+    // days_since_epoch().
+    explicit CalendarDate(std::int64_t days_since_epoch);
 
     static std::optional<CalendarDate> parse(std::string_view text);
 

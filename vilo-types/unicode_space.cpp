@@ -52,4 +52,14 @@ std::string_view trim_unicode_space(std::string_view text) {
     return text;
 }
 
+std::size_t count_code_points(std::string_view text) {
+    std::size_t count = 0;
+    for (const char c : text) {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 }  // namespace vilo::types

@@ -7,6 +7,7 @@
 // treated as UTF-8; bytes that are not one of those encodings are kept as they are.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace vilo::types {
@@ -18,5 +19,9 @@ std::string_view trim_unicode_space(std::string_view text);
 inline bool is_unicode_blank(std::string_view text) {
     return trim_unicode_space(text).empty();
 }
+
+// The number of characters (Unicode scalar values) of UTF-8 `text`: the bytes that do not
+// continue a character. Limits on names count these, never bytes.
+std::size_t count_code_points(std::string_view text);
 
 }  // namespace vilo::types

@@ -19,7 +19,7 @@ std::expected<TaxSettings, engine::CoreError> load_tax_settings(store::Connectio
             .value_or(false);
     const auto rounding =
         VILO_TRY(adm_settings::read_setting_json<std::string>(connection, "tax.rounding_mode"));
-    settings.per_document_rounding = rounding == "per_document";
+    settings.per_document = rounding == "per_document";
     return settings;
 }
 

@@ -2,6 +2,10 @@
 
 #include "vilo-core/adm_company/company_profile.h"
 
+#include <memory>
+
+#include "vilo-core/adm_company/company_update.h"
+#include "vilo-core/adm_settings/setting_set.h"
 #include "vilo-store/read_rows.h"
 #include "vilo-types/try.h"
 
@@ -82,6 +86,9 @@ std::vector<store::Migration> company_migrations() {
 void register_company_component(engine::ComponentRegistry& registry) {
     registry.add_migrations(company_migrations());
     registry.add_lww_table("company_lww");
+    registry.register_op_kind(kCompanyUpdatedOp);
+    registry.register_op_kind(adm_settings::kSettingSetOp);
+    registry.add_projection(std::make_shared<CompanyProjection>());
 }
 
 std::expected<CompanyProfile, engine::CoreError> load_company_profile(

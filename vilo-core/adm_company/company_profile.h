@@ -46,7 +46,8 @@ struct CompanyProfile {
 
 std::vector<store::Migration> company_migrations();
 
-// The migration and the side table `company_lww`.
+// The migration, the side table `company_lww`, the kinds "adm.company.updated" and
+// "adm.setting.set" and the projection that applies both (company_update.h).
 void register_company_component(engine::ComponentRegistry& registry);
 
 // The row with id 1. No row, a NULL in a required column or a value of another storage

@@ -18,6 +18,8 @@
 
 namespace vilo::core::adm_settings {
 
+// Choice and text keys read as text, flag keys as bool, the auto-lock minutes as
+// std::uint16_t and every other integer key as std::int64_t.
 template <class T>
 std::expected<std::optional<T>, engine::CoreError> read_setting_json(store::Connection& connection,
                                                                      std::string_view key) {
@@ -38,5 +40,10 @@ std::expected<std::optional<T>, engine::CoreError> read_setting_json(store::Conn
     VILO_SETTING_JSON_INSTANCE(EXTERN, std::uint32_t) \
     VILO_SETTING_JSON_INSTANCE(EXTERN, std::uint64_t)
 VILO_SETTING_JSON_INSTANCES(extern)
+
+// The integer under `key`, or `fallback` when the key has no row.
+std::expected<std::int64_t, engine::CoreError> read_setting_i64_or(store::Connection& connection,
+                                                                   std::string_view key,
+                                                                   std::int64_t fallback);
 
 }  // namespace vilo::core::adm_settings

@@ -1,9 +1,11 @@
-// Reading user rows.
+// Reading user rows; the owner checks.
 
 #include "vilo-core/adm_users/user_record.h"
 
 #include <string_view>
 
+#include "vilo-core/perm/perm_schema.h"
+#include "vilo-store/read_rows.h"
 #include "vilo-types/try.h"
 
 namespace vilo::core::adm_users {
@@ -39,28 +41,52 @@ std::expected<UserRecord, CoreError> read_row(const store::Statement& row) {
 
 std::expected<std::optional<UserRecord>, CoreError> load_user(store::Connection& connection,
                                                               const types::Id& user) {
-    store::Statement statement =
-        VILO_TRY(connection.prepare(std::string(kColumns) + " FROM users WHERE id = ?1"));
-    VILO_TRY(statement.bind_all(user));
-    if (!VILO_TRY(statement.step())) {
-        return std::nullopt;
-    }
-    return std::optional<UserRecord>(VILO_TRY(read_row(statement)));
+    return store::first_row<CoreError>(
+        connection, std::string(kColumns) + " FROM users WHERE id = ?1", read_row, user);
 }
 
-std::expected<std::vector<UserRecord>, CoreError> load_users(store::Connection& connection,
-                                                             bool include_inactive) {
+std::expected<std::vector<UserRecord>, CoreError> list_active_users(store::Connection& connection,
+                                                                    bool include_inactive) {
     const std::string sql = std::string(kColumns) + " FROM users " +
                             (include_inactive ? "" : "WHERE active = 1") +
                             " ORDER BY display_name, username";
-    store::Statement statement = VILO_TRY(connection.prepare(sql));
-    std::vector<UserRecord> users;
-    VILO_TRY(
-        statement.for_each_row([&](const store::Statement& row) -> std::expected<void, CoreError> {
-            users.push_back(VILO_TRY(read_row(row)));
-            return {};
-        }));
-    return users;
+    return store::read_rows<CoreError>(connection, sql, read_row);
+}
+
+std::expected<std::optional<types::Id>, CoreError> read_user_role_id(store::Connection& connection,
+                                                                     const types::Id& user) {
+    return store::first_row<CoreError>(
+        connection, "SELECT role_id FROM users WHERE id = ?1",
+        [](const store::Statement& row) -> std::expected<types::Id, CoreError> {
+            return VILO_TRY(row.column_value<types::Id>(0));
+        },
+        user);
+}
+
+std::expected<std::int64_t, CoreError> count_other_active_owners(store::Connection& connection,
+                                                                 const types::Id& user) {
+    const auto count = VILO_TRY(connection.query_value<std::int64_t>(
+        "SELECT COUNT(*) FROM users WHERE active = 1 AND role_id = ?1 AND id != ?2",
+        perm::owner_role_id, user));
+    return count.value_or(0);
+}
+
+std::expected<void, CoreError> require_owner(store::Connection& connection,
+                                             const perm::Actor& actor) {
+    const auto role = VILO_TRY(read_user_role_id(connection, actor.user_id));
+    if (role != perm::owner_role_id) {
+        return std::unexpected(CoreError::validation("adm-err-owner-only"));
+    }
+    return {};
+}
+
+std::expected<perm::Actor, CoreError> actor_for_active_user(store::Connection& connection,
+                                                            const types::Id& user) {
+    const auto found = VILO_TRY(load_user(connection, user));
+    if (!found || !found->active) {
+        return std::unexpected(CoreError::not_found("active user"));
+    }
+    return perm::Actor{found->id, std::nullopt};
 }
 
 }  // namespace vilo::core::adm_users

@@ -1,5 +1,7 @@
 // Cost of the engine: one local write against a bare durable SQLite transaction doing the
-// same inserts, applying a received batch (signature checks included), and a rebuild.
+// same inserts, applying a received batch (signature checks included), the same batch judged
+// by everything the program registers for received operations (the gate, the permission check
+// of their authors) against a receiver without any of it, and a rebuild.
 //
 // Every figure uses a database file with the program's settings (WAL, synchronous FULL),
 // so a write pays for a real commit. The bench component has one audited kind whose
@@ -16,11 +18,15 @@
 #include <string>
 #include <vector>
 
+#include "vilo-core/bench/bench_must.h"
+#include "vilo-core/components/components.h"
 #include "vilo-core/engine/engine.h"
 #include "vilo-core/engine/engine_startup.h"
 #include "vilo-core/engine/engine_write.h"
 #include "vilo-core/engine/rebuild.h"
 #include "vilo-core/engine/remote_apply.h"
+#include "vilo-core/perm/perm_schema.h"
+#include "vilo-core/sys/device_commands.h"
 #include "vilo-oplog/bench/bench_support.h"
 #include "vilo-oplog/oplog_store.h"
 #include "vilo-store/connection.h"
@@ -47,10 +53,15 @@ namespace {
 namespace fs = std::filesystem;
 
 const OpKind kBenchNote{std::nullopt, "bench.note.logged", 1, true, &describe_record<BenchNote>};
+// The same note under a permission its author must hold, for the received-permission check.
+const OpKind kBenchSale{"pos.sale.create", "bench.sale.logged", 1, true,
+                        &describe_record<BenchNote>};
 
 class NoteProjection final : public Projection {
   public:
-    std::vector<std::string_view> kinds() const override { return {kBenchNote.kind}; }
+    explicit NoteProjection(const OpKind& kind) : kind_(kind) {}
+
+    std::vector<std::string_view> kinds() const override { return {kind_.kind}; }
     std::expected<ProjectionOutcome, CoreError> apply(WriteContext& ctx,
                                                       const oplog::Envelope& op) const override {
         auto note = types::encoding::read_payload<BenchNote>(op.kind, op.schema_ver, op.payload);
@@ -66,32 +77,35 @@ class NoteProjection final : public Projection {
         VILO_TRY(ctx.connection().exec("DELETE FROM bench_notes;"));
         return {};
     }
+
+  private:
+    const OpKind& kind_;
 };
 
-std::shared_ptr<const ComponentRegistry> bench_registry() {
-    auto registry = std::make_shared<ComponentRegistry>();
-    registry->add_migration(store::Migration{
+void add_bench_component(ComponentRegistry& registry, const OpKind& kind) {
+    registry.add_migration(store::Migration{
         "bench", 1,
         std::string("CREATE TABLE bench_notes (id BLOB PRIMARY KEY, text TEXT NOT NULL, "
                     "amount INTEGER NOT NULL, hlc BLOB NOT NULL);")});
-    registry->register_op_kind(kBenchNote);
-    registry->add_projection(std::make_shared<NoteProjection>());
+    registry.register_op_kind(kind);
+    registry.add_projection(std::make_shared<NoteProjection>(kind));
+}
+
+std::shared_ptr<const ComponentRegistry> bench_registry(const OpKind& kind = kBenchNote) {
+    auto registry = std::make_shared<ComponentRegistry>();
+    add_bench_component(*registry, kind);
     return registry;
 }
 
-template <class T, class E>
-T must(std::expected<T, E> value) {
-    if (!value) {
-        throw std::runtime_error("bench setup failed");
-    }
-    return std::move(*value);
+// Every component of the program, with the bench kind: the gate for received operations and
+// every remote validator the program registers are in it.
+std::shared_ptr<const ComponentRegistry> program_bench_registry() {
+    auto registry = std::make_shared<ComponentRegistry>(components::build_component_registry());
+    add_bench_component(*registry, kBenchSale);
+    return registry;
 }
 
-void must(std::expected<void, CoreError> done) {
-    if (!done) {
-        throw std::runtime_error(done.error().message());
-    }
-}
+using bench::must;
 
 struct Pc {
     std::shared_ptr<types::SystemClock> clock = std::make_shared<types::SystemClock>();
@@ -99,29 +113,32 @@ struct Pc {
     store::Connection connection;
 };
 
-Pc open_pc(const fs::path& file, std::uint8_t key_byte) {
+Pc open_pc(const fs::path& file, std::uint8_t key_byte,
+           std::shared_ptr<const ComponentRegistry> registry = bench_registry()) {
     Pc pc{std::make_shared<types::SystemClock>(), nullptr,
           must(store::open_writer_connection(file))};
-    pc.engine =
-        std::make_unique<Engine>(bench_registry(), pc.clock, oplog::bench::key_from_fill(key_byte));
+    pc.engine = std::make_unique<Engine>(std::move(registry), pc.clock,
+                                         oplog::bench::key_from_fill(key_byte));
     must(migrate_engine(*pc.engine, pc.connection));
     return pc;
 }
 
-Drafts note_drafts(std::uint64_t first, std::size_t n) {
+Drafts note_drafts(std::uint64_t first, std::size_t n, const OpKind& kind = kBenchNote) {
     Drafts drafts;
     for (std::size_t i = 0; i < n; ++i) {
         const BenchNote note{types::Id(types::Uint128(0x0190) << 112 | (first + i)),
                              "sale of the day", static_cast<std::int64_t>(first + i)};
-        drafts.push_back(must(make_draft(kBenchNote, note)));
+        drafts.push_back(must(make_draft(kind, note)));
     }
     return drafts;
 }
 
-std::vector<oplog::Envelope> write_notes(Pc& pc, std::uint64_t first, std::size_t n) {
-    auto written = engine_write(*pc.engine, pc.connection, std::nullopt,
+std::vector<oplog::Envelope> write_notes(Pc& pc, std::uint64_t first, std::size_t n,
+                                         const OpKind& kind = kBenchNote,
+                                         std::optional<types::Id> actor = std::nullopt) {
+    auto written = engine_write(*pc.engine, pc.connection, actor,
                                 [&](WriteContext&) -> CommandResult<std::monostate> {
-                                    return std::pair{std::monostate{}, note_drafts(first, n)};
+                                    return std::pair{std::monostate{}, note_drafts(first, n, kind)};
                                 });
     return must(std::move(written)).envelopes;
 }
@@ -227,6 +244,86 @@ void BM_ApplyReceivedBatchOf500(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * batch.size()));
 }
 BENCHMARK(BM_ApplyReceivedBatchOf500)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The owner who makes the sales, as every PC of the business knows her.
+const types::Id kOwner(types::Uint128(0x0190) << 112 | 0xFFFF);
+
+void add_owner(store::Connection& connection) {
+    if (!connection.execute(
+            "INSERT INTO users(id, username, username_norm, display_name, initials, role_id, "
+            "pin_hash, pin_must_change, language, created_hlc) VALUES (?1, 'olga', 'olga', "
+            "'Olga', 'O', ?2, 'x', 0, 'en', zeroblob(44))",
+            kOwner, perm::owner_role_id)) {
+        throw std::runtime_error("owner not stored");
+    }
+}
+
+// 500 operations of an admitted PC, applied by a receiver with everything the program
+// registers for received operations and by one without (its registry knows the bench kind
+// only), alternately and in alternating order so that drift in the disk's speed hits both
+// alike. Reports each one's time per batch, their ratio and the gated receiver's rate.
+void BM_ApplyReceivedBatchOf500WithTheGate(benchmark::State& state) {
+    oplog::bench::BenchDir dir("vilo-engine-bench");
+    Pc author = open_pc(dir / "author.db", 1, program_bench_registry());
+    must(sys::found_business(*author.engine, author.connection, "Front till"));
+    add_owner(author.connection);
+    const std::vector<oplog::Envelope> founding =
+        must(oplog::ops_after_seq(author.connection, author.engine->device_id(), 0, 10));
+    std::vector<oplog::Envelope> batch;
+    for (std::uint64_t first = 1; first <= 500; first += 50) {
+        auto ops = write_notes(author, first, 50, kBenchSale, kOwner);
+        batch.insert(batch.end(), ops.begin(), ops.end());
+    }
+    using Clock = std::chrono::steady_clock;
+    Clock::duration gated_time{}, plain_time{};
+    std::uint64_t round = 0;
+    for (auto _ : state) {
+        // Both receivers hold the business's founding operations already (the plain one keeps
+        // them parked: it does not know their kinds).
+        const fs::path gated_file = dir / ("gated" + std::to_string(round) + ".db");
+        const fs::path plain_file = dir / ("plain" + std::to_string(round) + ".db");
+        auto gated = std::make_unique<Pc>(open_pc(gated_file, 2, program_bench_registry()));
+        auto plain = std::make_unique<Pc>(open_pc(plain_file, 3, bench_registry(kBenchSale)));
+        for (Pc* receiver : {gated.get(), plain.get()}) {
+            must(apply_remote_ops(*receiver->engine, receiver->connection, founding));
+        }
+        add_owner(gated->connection);
+        bool failed = false;
+        const auto timed = [&](Pc& receiver, Clock::duration& total) {
+            const auto t0 = Clock::now();
+            auto report = apply_remote_ops(*receiver.engine, receiver.connection, batch);
+            total += Clock::now() - t0;
+            failed = failed || !report || report->applied != batch.size();
+        };
+        if (round % 2 == 0) {
+            timed(*gated, gated_time);
+            timed(*plain, plain_time);
+        } else {
+            timed(*plain, plain_time);
+            timed(*gated, gated_time);
+        }
+        ++round;
+        gated.reset();
+        plain.reset();
+        fs::remove(gated_file);
+        fs::remove(plain_file);
+        if (failed) {
+            state.SkipWithError("batch not applied");
+            break;
+        }
+    }
+    const auto ms = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() / static_cast<double>(round);
+    };
+    state.counters["gated_ms"] = ms(gated_time);
+    state.counters["plain_ms"] = ms(plain_time);
+    state.counters["ratio"] = ms(gated_time) / ms(plain_time);
+    state.counters["gated_ops_per_s"] = static_cast<double>(batch.size()) * 1000.0 / ms(gated_time);
+}
+BENCHMARK(BM_ApplyReceivedBatchOf500WithTheGate)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(30);
 
 void BM_Rebuild100000Operations(benchmark::State& state) {
     oplog::bench::BenchDir dir("vilo-engine-bench");

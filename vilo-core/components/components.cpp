@@ -2,20 +2,26 @@
 
 #include "vilo-core/components/components.h"
 
-#include "vilo-core/acc/opening_balances.h"
+#include "vilo-core/acc/external_map.h"
+#include "vilo-core/adm_backup/backup_history.h"
 #include "vilo-core/adm_company/company_profile.h"
 #include "vilo-core/adm_users/role_events.h"
 #include "vilo-core/adm_users/user_events.h"
 #include "vilo-core/attention/system_attention.h"
+#include "vilo-core/cus/cus_schema.h"
 #include "vilo-core/doc/doc_schema.h"
 #include "vilo-core/engine/clock_guard.h"
+#include "vilo-core/local/hardware.h"
 #include "vilo-core/local/local_tables.h"
 #include "vilo-core/numbering/numbering_component.h"
 #include "vilo-core/perm/perm_component.h"
+#include "vilo-core/pur/pur_component.h"
 #include "vilo-core/rep/devices_not_seen.h"
 #include "vilo-core/sal/sales_attention.h"
 #include "vilo-core/session/session_events.h"
+#include "vilo-core/shl/shell_state.h"
 #include "vilo-core/sys/devices.h"
+#include "vilo-core/tax/tax_events.h"
 #include "vilo-core/update/update_state.h"
 
 namespace vilo::core::components {
@@ -71,8 +77,15 @@ ComponentRegistry build_component_registry() {
     session::register_session_component(registry);      // 6
     numbering::register_numbering_component(registry);  // 7
     engine::register_clock_guard_component(registry);   // 8
+    shl::register_shell_component(registry);            // 9
+    tax::register_tax_component(registry);              // 10
     doc::register_doc_component(registry);              // 11
+    cus::register_cus_component(registry);              // 17
+    pur::register_pur_component(registry);              // 23
+    acc::register_acc_component(registry);              // 24
+    adm_backup::register_backup_component(registry);    // 25
     update::register_update_component(registry);        // 26
+    local::register_hardware_component(registry);       // 27
     local::register_local_component(registry);          // 29
 
     // What areas whose components are not listed above yet give the cross-cutting
@@ -80,7 +93,6 @@ ComponentRegistry build_component_registry() {
     attention::register_oplog_attention(registry);
     rep::register_rep_attention(registry);
     sal::register_sales_attention(registry);
-    acc::register_opening_balance_attention(registry);
     return registry;
 }
 

@@ -65,12 +65,29 @@ CREATE TABLE credit_sources (
     hlc BLOB NOT NULL
 );
 CREATE INDEX credit_sources_party ON credit_sources(party_id);
+CREATE TABLE party_ledger_entries (
+    id BLOB PRIMARY KEY,
+    party_id BLOB NOT NULL,
+    role TEXT NOT NULL CHECK (role IN ('customer','supplier')),
+    entry_date INTEGER NOT NULL,
+    hlc BLOB NOT NULL,
+    kind TEXT NOT NULL,
+    document_id BLOB,
+    debit INTEGER NOT NULL DEFAULT 0,
+    credit INTEGER NOT NULL DEFAULT 0,
+    description TEXT
+);
+CREATE INDEX ple_party_date ON party_ledger_entries(party_id, entry_date, hlc);
 )sql";
 
 }  // namespace
 
 std::vector<store::Migration> cus_migrations() {
     return {store::Migration{std::string(kCusComponent), 1, std::string(kCusV1)}};
+}
+
+void register_cus_component(engine::ComponentRegistry& registry) {
+    registry.add_migrations(cus_migrations());
 }
 
 }  // namespace vilo::core::cus

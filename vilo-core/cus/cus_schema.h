@@ -4,12 +4,15 @@
 // account group in `account_id`); `party_phones` their numbers as shown and normalised;
 // `receivables` one row per document a customer owes on, with what is still open;
 // `credit_sources` a customer's credit (deposits, credit notes ...) with what is still
-// unused. The component name "cus" and its versions belong to the database format.
+// unused; `party_ledger_entries` every debit or credit that changed what a party owes or is
+// owed, in role "customer" or "supplier", one amount per row, never negative. The component
+// name "cus" and its versions belong to the database format.
 #pragma once
 
 #include <string_view>
 #include <vector>
 
+#include "vilo-core/engine/component_registry.h"
 #include "vilo-store/migrations.h"
 
 namespace vilo::core::cus {
@@ -17,5 +20,8 @@ namespace vilo::core::cus {
 inline constexpr std::string_view kCusComponent = "cus";
 
 std::vector<store::Migration> cus_migrations();
+
+// The migration.
+void register_cus_component(engine::ComponentRegistry& registry);
 
 }  // namespace vilo::core::cus

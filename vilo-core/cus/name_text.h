@@ -12,4 +12,11 @@ namespace vilo::core::cus {
 // nothing is trimmed or merged and case is kept. A malformed byte sequence gives one space.
 void alnum_or_space(std::string_view source, std::string& destination);
 
+// The form of a party name that duplicate checks and searches compare (`parties.name_norm`):
+// lower-cased, every character that is not a letter or a number a space, split into words,
+// the trailing words "co", "private", "limited", "pvt", "ltd", "plc", "inc" and "llc" dropped
+// while more than one word remains, the words joined by one space. "Walk-in supplier" gives
+// "walk in supplier"; "Lanka Traders (Pvt) Ltd" gives "lanka traders".
+std::string normalize_party_name(std::string_view name);
+
 }  // namespace vilo::core::cus

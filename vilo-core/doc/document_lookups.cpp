@@ -78,6 +78,17 @@ std::expected<std::optional<types::Id>, CoreError> document_root_id(store::Conne
         [](const store::Statement& r) { return r.column_value<types::Id>(0); }, document_id);
 }
 
+std::expected<std::string, CoreError> read_doc_type(store::Connection& connection,
+                                                    const types::Id& document_id) {
+    auto doc_type = VILO_TRY(store::first_row<CoreError>(
+        connection, "SELECT doc_type FROM documents WHERE id = ?1",
+        [](const store::Statement& r) { return r.column_value<std::string>(0); }, document_id));
+    if (!doc_type) {
+        return std::unexpected(CoreError(store::SqliteError::no_row("query returned no rows")));
+    }
+    return std::move(*doc_type);
+}
+
 std::expected<bool, CoreError> document_exists(store::Connection& connection,
                                                const types::Id& document_id) {
     const auto exists = VILO_TRY(store::first_row<CoreError>(

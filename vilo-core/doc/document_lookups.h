@@ -54,6 +54,11 @@ std::expected<std::optional<DocumentSummary>, CoreError> document_summary(
 std::expected<std::optional<types::Id>, CoreError> document_root_id(store::Connection& connection,
                                                                     const types::Id& document_id);
 
+// The document's kind ("quotation", "invoice", ...) exactly as stored. No document is an
+// error (`Sqlite`, no row), never an empty text: its callers look up documents they know.
+std::expected<std::string, CoreError> read_doc_type(store::Connection& connection,
+                                                    const types::Id& document_id);
+
 // Whether a document with this id has been projected, whatever its status.
 std::expected<bool, CoreError> document_exists(store::Connection& connection,
                                                const types::Id& document_id);

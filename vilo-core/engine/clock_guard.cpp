@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <string_view>
-#include <variant>
 
 #include "vilo-core/engine/engine_write.h"
 #include "vilo-core/engine/local_settings.h"
@@ -96,14 +95,8 @@ std::expected<std::optional<std::uint64_t>, CoreError> record_clock_check(
     }
     const auto lag = static_cast<std::uint64_t>(check.delta_ms);
     VILO_TRY(engine::write_local_setting(connection, kBackdatedKey, true));
-    const BackdateDetected event{check.now, check.last_seen_wall, lag};
-    VILO_TRY(engine_write(engine, connection, std::nullopt,
-                          [&](WriteContext&) -> CommandResult<std::monostate> {
-                              OpDraft draft = VILO_TRY(make_draft(kBackdateDetectedKind, event));
-                              Drafts drafts;
-                              drafts.push_back(std::move(draft));
-                              return std::pair{std::monostate{}, std::move(drafts)};
-                          }));
+    VILO_TRY(write_single_op(engine, connection, std::nullopt, kBackdateDetectedKind,
+                             BackdateDetected{check.now, check.last_seen_wall, lag}));
     return std::optional<std::uint64_t>(lag);
 }
 

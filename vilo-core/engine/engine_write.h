@@ -26,6 +26,7 @@
 #include <optional>
 #include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "vilo-core/engine/core_error.h"
@@ -98,6 +99,28 @@ auto engine_write(Engine& engine, store::Connection& connection,
         return std::unexpected(std::move(envelopes).error());
     }
     return Written<T>{std::move(*value), std::move(*envelopes)};
+}
+
+// One engine write whose command has no check of its own and emits `record` as the one
+// operation of `kind`: the record of something that happened.
+template <class T>
+std::expected<void, CoreError> write_single_op(Engine& engine, store::Connection& connection,
+                                               std::optional<types::Id> actor_user_id,
+                                               const OpKind& kind, const T& record) {
+    auto draft = make_draft(kind, record);
+    if (!draft) {
+        return std::unexpected(std::move(draft).error());
+    }
+    auto written = engine_write(engine, connection, std::move(actor_user_id),
+                                [&](WriteContext&) -> CommandResult<std::monostate> {
+                                    Drafts drafts;
+                                    drafts.push_back(std::move(*draft));
+                                    return std::pair{std::monostate{}, std::move(drafts)};
+                                });
+    if (!written) {
+        return std::unexpected(std::move(written).error());
+    }
+    return {};
 }
 
 }  // namespace vilo::core::engine

@@ -13,11 +13,14 @@
 // operation.
 #pragma once
 
+#include <cstdint>
 #include <expected>
+#include <span>
 #include <string_view>
 
 #include "vilo-core/engine/core_error.h"
 #include "vilo-core/engine/write_context.h"
+#include "vilo-types/device_id.h"
 #include "vilo-types/hlc.h"
 #include "vilo-types/id.h"
 
@@ -30,5 +33,16 @@ namespace vilo::core::engine {
 std::expected<bool, CoreError> lww_accept(WriteContext& ctx, std::string_view side_table,
                                           const types::Id& entity_id, std::string_view field,
                                           const types::Hlc& incoming);
+
+// The same for a record keyed by a PC's device id.
+std::expected<bool, CoreError> lww_accept(WriteContext& ctx, std::string_view side_table,
+                                          const types::DeviceId& entity_id, std::string_view field,
+                                          const types::Hlc& incoming);
+
+// The same for a record whose entity id is neither (the company row's is the text "company"):
+// the bytes are stored as they are.
+std::expected<bool, CoreError> lww_accept(WriteContext& ctx, std::string_view side_table,
+                                          std::span<const std::uint8_t> entity_id,
+                                          std::string_view field, const types::Hlc& incoming);
 
 }  // namespace vilo::core::engine

@@ -1,11 +1,9 @@
-// Sealing and opening root-secret escrows, and the owner rescue read.
+// Sealing and opening root-secret escrows.
 
 #include "vilo-core/escrow/root_escrow.h"
 
 #include <algorithm>
 
-#include "vilo-core/adm_users/credentials.h"
-#include "vilo-core/perm/perm_schema.h"
 #include "vilo-crypto/aead.h"
 #include "vilo-crypto/argon2id.h"
 #include "vilo-crypto/random.h"
@@ -53,7 +51,7 @@ std::expected<records::RootEscrow, CoreError> seal_root_escrow(const RootSecret&
 
 std::expected<RootSecret, CoreError> open_root_escrow(const records::RootEscrow& escrow,
                                                       std::string_view password) {
-    if (!adm_users::kAcceptedArgon2Costs.allows({escrow.m_kib, escrow.t, escrow.p})) {
+    if (!kAcceptedArgon2Costs.allows({escrow.m_kib, escrow.t, escrow.p})) {
         return std::unexpected(CoreError::validation("unsupported escrow parameters"));
     }
     const DerivedKey key =
@@ -69,40 +67,6 @@ std::expected<RootSecret, CoreError> open_root_escrow(const records::RootEscrow&
     RootSecret secret;
     std::copy(opened->begin(), opened->end(), secret.data());
     return secret;
-}
-
-std::expected<std::vector<RescueUser>, CoreError> owner_rescue_users(store::Connection& db) {
-    auto statement = VILO_TRY(db.prepare(
-        "SELECT u.id, u.username, u.display_name, u.initials, u.role_id, COALESCE(r.name, ''), "
-        "u.last_sign_in_hlc, u.pin_must_change, u.active, u.active = 1 AND EXISTS (SELECT 1 FROM "
-        "users o WHERE o.username_norm = u.username_norm AND o.id != u.id AND o.active = 1) FROM "
-        "users u LEFT JOIN roles r ON r.id = u.role_id ORDER BY u.active "
-        "DESC, u.display_name COLLATE NOCASE, u.id"));
-    std::vector<RescueUser> users;
-    bool owner_active = false;
-    VILO_TRY(
-        statement.for_each_row([&](const store::Statement& row) -> std::expected<void, CoreError> {
-            RescueUser user;
-            user.id = VILO_TRY(row.column_value<types::Id>(0));
-            user.username = VILO_TRY(row.column_value<std::string>(1));
-            user.display_name = VILO_TRY(row.column_value<std::string>(2));
-            user.initials = VILO_TRY(row.column_value<std::string>(3));
-            user.role_id = VILO_TRY(row.column_value<types::Id>(4));
-            user.role_name = VILO_TRY(row.column_value<std::string>(5));
-            user.last_sign_in_hlc = VILO_TRY(row.column_value<std::optional<types::Hlc>>(6));
-            user.pin_must_change = VILO_TRY(row.column_value<bool>(7));
-            user.active = VILO_TRY(row.column_value<bool>(8));
-            user.duplicate_username = VILO_TRY(row.column_value<bool>(9));
-            if (user.active && user.role_id == perm::owner_role_id) {
-                owner_active = true;
-            }
-            users.push_back(std::move(user));
-            return {};
-        }));
-    if (owner_active) {
-        users.clear();
-    }
-    return users;
 }
 
 }  // namespace vilo::core::escrow

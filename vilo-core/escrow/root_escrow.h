@@ -11,24 +11,26 @@
 
 #include <cstdint>
 #include <expected>
-#include <optional>
 #include <span>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "vilo-core/engine/core_error.h"
 #include "vilo-core/records/session_payloads.h"
+#include "vilo-crypto/argon2id.h"
 #include "vilo-crypto/bytes.h"
-#include "vilo-store/connection.h"
-#include "vilo-types/hlc.h"
-#include "vilo-types/id.h"
 
 namespace vilo::core::escrow {
 
 using engine::CoreError;
 using RootSecret = crypto::Secret<32>;
 using DerivedKey = crypto::Secret<32>;
+
+// The Argon2 costs accepted from any stored or received text: the escrows of the root secret,
+// and the PIN and password hashes of the users.
+inline constexpr crypto::Argon2Limits kAcceptedArgon2Costs{
+    .min = {.m_kib = 8, .t = 1, .p = 1},
+    .max = {.m_kib = 262'144, .t = 10, .p = 4},
+};
 
 // The costs this program seals with.
 inline constexpr std::uint32_t kSealMemoryKib = 65536;
@@ -50,24 +52,5 @@ std::expected<records::RootEscrow, CoreError> seal_root_escrow(const RootSecret&
 // `Encoding` "escrow payload is not 32 bytes" for a sealed text of another length.
 std::expected<RootSecret, CoreError> open_root_escrow(const records::RootEscrow& escrow,
                                                       std::string_view password);
-
-// One user as the owner rescue page lists it.
-struct RescueUser {
-    types::Id id;
-    std::string username;
-    std::string display_name;
-    std::string initials;
-    types::Id role_id;
-    std::string role_name;  // empty when the role is missing
-    std::optional<types::Hlc> last_sign_in_hlc;
-    bool pin_must_change = false;
-    bool active = false;
-    // An active user whose normalised username another active user shares.
-    bool duplicate_username = false;
-};
-
-// Empty while an active user holds the Owner role; otherwise every user, active first, then by
-// display name ignoring case, then by id.
-std::expected<std::vector<RescueUser>, CoreError> owner_rescue_users(store::Connection& db);
 
 }  // namespace vilo::core::escrow

@@ -173,16 +173,6 @@ std::expected<bool, CoreError> reset_rule_locked(store::Connection& connection,
     return false;
 }
 
-std::expected<void, CoreError> check_number_format_change(store::Connection& connection,
-                                                          const records::NumberFormatSet& change) {
-    VILO_TRY(check_number_prefix(change.prefix));
-    VILO_TRY(validate_number_format(change.format, change.reset_rule));
-    if (VILO_TRY(reset_rule_locked(connection, change))) {
-        return std::unexpected(CoreError::validation("adm-err-reset-locked"));
-    }
-    return {};
-}
-
 std::expected<std::string, CoreError> preview_document_number(
     store::Connection& connection, std::string_view series_key, const types::DeviceId& device_id,
     const NumberFormat& format, std::int32_t year, std::uint32_t month,

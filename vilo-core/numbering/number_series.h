@@ -81,11 +81,6 @@ std::expected<void, CoreError> bump_number_series(engine::WriteContext& ctx,
 std::expected<bool, CoreError> reset_rule_locked(store::Connection& connection,
                                                  const records::NumberFormatSet& change);
 
-// The checks of a format change before it is written: the prefix, the format and
-// "adm-err-reset-locked".
-std::expected<void, CoreError> check_number_format_change(store::Connection& connection,
-                                                          const records::NumberFormatSet& change);
-
 // The number the format editor shows for a format not yet saved.
 std::expected<std::string, CoreError> preview_document_number(
     store::Connection& connection, std::string_view series_key, const types::DeviceId& device_id,

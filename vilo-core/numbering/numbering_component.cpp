@@ -12,6 +12,7 @@
 #include "vilo-core/engine/engine_write.h"
 #include "vilo-core/numbering/number_series.h"
 #include "vilo-core/perm/permission_check.h"
+#include "vilo-core/sys/devices.h"
 #include "vilo-types/encoding/record.h"
 #include "vilo-types/try.h"
 
@@ -69,6 +70,9 @@ std::expected<void, engine::CoreError> set_number_format(engine::Engine& engine,
                                                          store::Connection& connection,
                                                          const perm::Actor& actor,
                                                          const records::NumberFormatSet& change) {
+    // Checks of the text alone run before the transaction.
+    VILO_TRY(check_number_prefix(change.prefix));
+    VILO_TRY(validate_number_format(change.format, change.reset_rule));
     VILO_TRY(engine::engine_write(
         engine, connection, actor.user_id,
         [&](engine::WriteContext& ctx) -> engine::CommandResult<std::monostate> {
@@ -77,7 +81,15 @@ std::expected<void, engine::CoreError> set_number_format(engine::Engine& engine,
                 return std::unexpected(
                     engine::CoreError::forbidden(std::string(kCompanyEditPermission)));
             }
-            VILO_TRY(check_number_format_change(ctx.connection(), change));
+            if (change.device_id) {
+                const auto device = VILO_TRY(sys::get_device(ctx.connection(), *change.device_id));
+                if (!device || device->status != "active") {
+                    return std::unexpected(engine::CoreError::validation("adm-err-device"));
+                }
+            }
+            if (VILO_TRY(reset_rule_locked(ctx.connection(), change))) {
+                return std::unexpected(engine::CoreError::validation("adm-err-reset-locked"));
+            }
             engine::Drafts drafts;
             drafts.push_back(VILO_TRY(engine::make_draft(kNumberFormatSetOp, change)));
             return std::pair{std::monostate{}, std::move(drafts)};

@@ -41,10 +41,11 @@ std::expected<void, engine::CoreError> apply_number_format_set(
 // The "numbering" migration, the kind and its projection.
 void register_numbering_component(engine::ComponentRegistry& registry);
 
-// The command of the company profile screen: checks the prefix and the format, the
-// permission "adm.company.edit" (`Forbidden` otherwise) and that the restart rule of a
-// series already numbered does not change ("adm-err-reset-locked"), then writes the
-// operation as one engine write.
+// The command of the company profile screen. Before the transaction: the prefix
+// ("adm-err-prefix") and the format. Then, in one engine write: the permission
+// "adm.company.edit" (`Forbidden`), a named PC that is active in `devices` ("adm-err-device"
+// when it is unknown, revoked or retired) and a restart rule that a series already numbered
+// keeps ("adm-err-reset-locked"); then the operation.
 std::expected<void, engine::CoreError> set_number_format(engine::Engine& engine,
                                                          store::Connection& connection,
                                                          const perm::Actor& actor,

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "vilo-types/encoding/record.h"
@@ -79,6 +80,19 @@ constexpr std::string_view snake_case_column(E value, std::string_view out_of_ra
     }
     return std::string_view(Names::text.data() + Names::starts[index],
                             Names::starts[index + 1] - Names::starts[index]);
+}
+
+// The enum value stored under `text`, or none for a text no value is stored under.
+template <types::encoding::NamedEnum E>
+constexpr std::optional<E> parse_snake_case_column(std::string_view text) {
+    using Names = enum_column_detail::SnakeNames<E>;
+    for (std::size_t i = 0; i < Names::names.size(); ++i) {
+        if (std::string_view(Names::text.data() + Names::starts[i],
+                             Names::starts[i + 1] - Names::starts[i]) == text) {
+            return static_cast<E>(i);
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace vilo::core::records

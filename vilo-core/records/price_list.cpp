@@ -23,6 +23,33 @@ types::encoding::Result<nlohmann::ordered_json> describe_price_list_created(
         kPriceListCreatedKind, version, bytes, upgrade_price_list_created);
 }
 
+types::encoding::Result<PriceListItemSet> read_price_list_item_set(
+    std::uint16_t version, types::encoding::ByteView bytes) {
+    return types::encoding::read_payload<PriceListItemSet>(kPriceListItemSetKind, version, bytes);
+}
+
+types::encoding::Result<PriceListUpdated> read_price_list_updated(std::uint16_t version,
+                                                                  types::encoding::ByteView bytes) {
+    return types::encoding::read_payload<PriceListUpdated>(kPriceListUpdatedKind, version, bytes);
+}
+
+types::encoding::Result<PriceListDatesSet> read_price_list_dates_set(
+    std::uint16_t version, types::encoding::ByteView bytes) {
+    return types::encoding::read_payload<PriceListDatesSet>(kPriceListDatesSetKind, version, bytes);
+}
+
+types::encoding::Result<PriceListDeactivated> read_price_list_deactivated(
+    std::uint16_t version, types::encoding::ByteView bytes) {
+    return types::encoding::read_payload<PriceListDeactivated>(kPriceListDeactivatedKind, version,
+                                                               bytes);
+}
+
+types::encoding::Result<PriceListCategoryRuleSet> read_price_list_category_rule(
+    std::uint16_t version, types::encoding::ByteView bytes) {
+    return types::encoding::read_payload<PriceListCategoryRuleSet>(kPriceListCategoryRuleSetKind,
+                                                                   version, bytes);
+}
+
 }  // namespace vilo::core::records
 
 namespace records = vilo::core::records;

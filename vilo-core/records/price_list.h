@@ -122,4 +122,17 @@ types::encoding::Result<PriceListCreated> read_price_list_created(std::uint16_t 
 types::encoding::Result<nlohmann::ordered_json> describe_price_list_created(
     std::uint16_t version, types::encoding::ByteView bytes);
 
+// The payloads of the other price-list kinds, read by the price-list projection: version 0
+// has no reader, every other version reads the one layout; a failure names the kind.
+types::encoding::Result<PriceListItemSet> read_price_list_item_set(std::uint16_t version,
+                                                                   types::encoding::ByteView bytes);
+types::encoding::Result<PriceListUpdated> read_price_list_updated(std::uint16_t version,
+                                                                  types::encoding::ByteView bytes);
+types::encoding::Result<PriceListDatesSet> read_price_list_dates_set(
+    std::uint16_t version, types::encoding::ByteView bytes);
+types::encoding::Result<PriceListDeactivated> read_price_list_deactivated(
+    std::uint16_t version, types::encoding::ByteView bytes);
+types::encoding::Result<PriceListCategoryRuleSet> read_price_list_category_rule(
+    std::uint16_t version, types::encoding::ByteView bytes);
+
 }  // namespace vilo::core::records

@@ -14,6 +14,7 @@
 #include "vilo-core/records/channel_kind.h"
 #include "vilo-types/calendar_date.h"
 #include "vilo-types/device_id.h"
+#include "vilo-types/encoding/error.h"
 #include "vilo-types/encoding/record.h"
 #include "vilo-types/id.h"
 
@@ -37,6 +38,30 @@ struct ReportSchedule {
     VILO_RECORD(ReportSchedule, id, report_id, params_json, channel, recipient, time_local, days,
                 run_on_device_id, enabled, active_from)
 };
+
+// The earlier version-1 layout: the same fields up to `enabled`, without `active_from`.
+struct ReportScheduleV1 {
+    types::Id id;
+    std::string report_id;
+    std::string params_json;
+    ChannelKind channel = ChannelKind::Email;
+    std::string recipient;
+    std::string time_local;
+    std::uint8_t days = 0;
+    types::DeviceId run_on_device_id;
+    bool enabled = false;
+    VILO_RECORD(ReportScheduleV1, id, report_id, params_json, channel, recipient, time_local, days,
+                run_on_device_id, enabled)
+};
+
+// The earlier schedule, active from 0.
+ReportSchedule upgrade_report_schedule(ReportScheduleV1 old);
+
+// A `rep.schedule.set` payload: only version 1 has a reader ("rep.schedule.set: no reader for
+// v<n>" otherwise); it reads in the earlier layout, else in the current one, each only when
+// it uses every byte ("rep.schedule.set: a v1 payload that doesn't read").
+types::encoding::Result<ReportSchedule> read_report_schedule(std::uint16_t version,
+                                                             types::encoding::ByteView bytes);
 
 struct ScheduleRan {
     types::Id schedule_id;

@@ -8,10 +8,10 @@
 
 #include "vilo-core/adm_settings/setting_json.h"
 #include "vilo-core/adm_users/credentials.h"
+#include "vilo-core/adm_users/user_events.h"
 #include "vilo-core/adm_users/user_record.h"
 #include "vilo-core/engine/engine_write.h"
 #include "vilo-core/perm/permission_check.h"
-#include "vilo-crypto/bytes.h"
 #include "vilo-types/try.h"
 
 namespace vilo::core::session {
@@ -99,29 +99,23 @@ std::expected<adm_users::UserRecord, CoreError> load_active_user(store::Connecti
     return std::move(*found);
 }
 
-// The shared check of sign-in and approval: lockout, secret, counting.
-std::expected<SecretVerdict, CoreError> check_secret(store::Connection& c, const types::Id& user_id,
-                                                     SignInMethod method,
-                                                     const SecretAttempt& secret,
-                                                     std::int64_t now) {
+// The lockout and the counting every check of a user's secret on this PC shares: while a
+// lockout runs the secret is not checked; a match clears the count; a wrong secret adds one
+// failure and records it, the fifth locks the user out. `stored` gives the hash to check
+// against (or refuses the check) once no lockout runs.
+template <class Stored>
+std::expected<SecretVerdict, CoreError> judge_secret(store::Connection& c, const types::Id& user_id,
+                                                     const SecretAttempt& secret, std::int64_t now,
+                                                     Stored&& stored) {
     SecretVerdict verdict;
-    verdict.user = VILO_TRY(load_active_user(c, user_id));
     const Attempts attempts = VILO_TRY(read_attempts(c, user_id));
     if (attempts.locked_until && now < *attempts.locked_until) {
         verdict.kind = SecretVerdict::Kind::Locked;
         verdict.until = *attempts.locked_until;
         return verdict;
     }
-    std::optional<std::string> stored;
-    if (method == SignInMethod::Password) {
-        if (!VILO_TRY(perm::role_permission_value(c, verdict.user.role_id, kPasswordPermission))) {
-            return std::unexpected(CoreError::forbidden(std::string(kPasswordPermission)));
-        }
-        stored = verdict.user.password_hash;
-    } else {
-        stored = verdict.user.pin_hash;
-    }
-    if (secret.matches(stored)) {
+    const std::optional<std::string> hash = VILO_TRY(stored());
+    if (secret.matches(hash)) {
         VILO_TRY(c.execute("DELETE FROM pin_attempts WHERE user_id = ?1", user_id));
         return verdict;
     }
@@ -142,6 +136,26 @@ std::expected<SecretVerdict, CoreError> check_secret(store::Connection& c, const
     return verdict;
 }
 
+// The shared check of sign-in and approval: lockout, secret, counting.
+std::expected<SecretVerdict, CoreError> check_secret(store::Connection& c, const types::Id& user_id,
+                                                     SignInMethod method,
+                                                     const SecretAttempt& secret,
+                                                     std::int64_t now) {
+    adm_users::UserRecord user = VILO_TRY(load_active_user(c, user_id));
+    SecretVerdict verdict = VILO_TRY(judge_secret(
+        c, user_id, secret, now, [&]() -> std::expected<std::optional<std::string>, CoreError> {
+            if (method == SignInMethod::Pin) {
+                return user.pin_hash;
+            }
+            if (!VILO_TRY(perm::role_permission_value(c, user.role_id, kPasswordPermission))) {
+                return std::unexpected(CoreError::forbidden(std::string(kPasswordPermission)));
+            }
+            return user.password_hash;
+        }));
+    verdict.user = std::move(user);
+    return verdict;
+}
+
 std::int64_t engine_now(const engine::Engine& engine) {
     const std::uint64_t now = engine.clock().now_ms();
     return static_cast<std::int64_t>(
@@ -159,16 +173,7 @@ std::expected<T, CoreError> write_then_report(engine::Engine& engine, store::Con
 
 }  // namespace
 
-namespace {
-
-// Clears a text's whole buffer, not only its current length: a short text moved away
-// leaves its characters behind in the source's inline buffer.
-void wipe_text(std::string& text) noexcept {
-    crypto::wipe({reinterpret_cast<std::uint8_t*>(text.data()), text.capacity()});
-    text.clear();
-}
-
-}  // namespace
+using adm_users::wipe_text;
 
 SecretAttempt::SecretAttempt(std::string secret) : secret_(secret) {
     wipe_text(secret);
@@ -285,6 +290,100 @@ std::expected<perm::OverrideProof, CoreError> verify_approver_pin(engine::Engine
     return outcome;
 }
 
+namespace {
+
+// The new PIN's rule, checked before the write against the current PIN as typed, and its hash
+// when it was made beforehand.
+struct NewPinWork {
+    std::expected<void, CoreError> rule;
+    std::optional<std::expected<std::string, CoreError>> hash;
+};
+
+std::expected<void, CoreError> run_change_own_pin(engine::Engine& engine, store::Connection& writer,
+                                                  const perm::Actor& actor,
+                                                  const SecretAttempt& current_pin,
+                                                  const adm_users::SecretText& new_pin,
+                                                  NewPinWork work) {
+    using Value = std::expected<void, CoreError>;
+    const types::Id& user_id = actor.user_id;
+    Value outcome = VILO_TRY(write_then_report<Value>(
+        engine, writer, user_id, [&](engine::WriteContext& ctx) -> engine::CommandResult<Value> {
+            store::Connection& c = ctx.connection();
+            const auto user = VILO_TRY(adm_users::load_user(c, user_id));
+            if (!user) {
+                return std::unexpected(CoreError::not_found("user"));
+            }
+            SecretVerdict verdict = VILO_TRY(
+                judge_secret(c, user_id, current_pin, engine_now(engine),
+                             [&]() -> std::expected<std::optional<std::string>, CoreError> {
+                                 return user->pin_hash;
+                             }));
+            switch (verdict.kind) {
+                case SecretVerdict::Kind::Locked:
+                    return std::pair{Value(std::unexpect, CoreError::LockedOut{verdict.until}),
+                                     std::move(verdict.drafts)};
+                case SecretVerdict::Kind::Wrong:
+                    return std::pair{
+                        Value(std::unexpect, CoreError::validation("current PIN is wrong")),
+                        std::move(verdict.drafts)};
+                case SecretVerdict::Kind::Match:
+                    break;
+            }
+            // The cleared failure count is kept even when the new PIN is refused.
+            if (!work.rule) {
+                return std::pair{Value(std::unexpect, std::move(work.rule).error()), Drafts{}};
+            }
+            if (!work.hash) {
+                work.hash = adm_users::hash_secret(new_pin.view(), adm_users::kPinHashCost);
+            }
+            const std::string hash = VILO_TRY(std::move(*work.hash));
+            Drafts drafts;
+            drafts.push_back(VILO_TRY(engine::make_draft(adm_users::kUserPinChangedKind,
+                                                         records::UserPinChanged{user_id, hash})));
+            return std::pair{Value(), std::move(drafts)};
+        }));
+    return outcome;
+}
+
+NewPinWork new_pin_rule(const adm_users::SecretText& current_pin,
+                        const adm_users::SecretText& new_pin) {
+    return NewPinWork{adm_users::validate_pin(new_pin.view(), current_pin.view()), std::nullopt};
+}
+
+}  // namespace
+
+std::expected<void, CoreError> change_own_pin(engine::Engine& engine, store::Connection& writer,
+                                              const perm::Actor& actor,
+                                              adm_users::SecretText current_pin,
+                                              adm_users::SecretText new_pin) {
+    NewPinWork work = new_pin_rule(current_pin, new_pin);
+    const SecretAttempt attempt(std::string(current_pin.view()));
+    return run_change_own_pin(engine, writer, actor, attempt, new_pin, std::move(work));
+}
+
+std::expected<void, CoreError> change_own_pin(const store::Store& store, engine::Engine& engine,
+                                              perm::Actor actor, adm_users::SecretText current_pin,
+                                              adm_users::SecretText new_pin) {
+    auto hash = VILO_TRY(store
+                             .read([user = actor.user_id](store::Connection& c) {
+                                 return read_secret_hash(c, user, SignInMethod::Pin);
+                             })
+                             .wait());
+    NewPinWork work = new_pin_rule(current_pin, new_pin);
+    SecretAttempt attempt = SecretAttempt::checked(std::string(current_pin.view()), hash);
+    // The new PIN is hashed beforehand only when the change looks set to go through.
+    if (work.rule && attempt.matches(hash)) {
+        work.hash = adm_users::hash_secret(new_pin.view(), adm_users::kPinHashCost);
+    }
+    return store
+        .write([&engine, actor = std::move(actor), attempt = std::move(attempt),
+                new_pin = std::move(new_pin),
+                work = std::move(work)](store::Connection& c) mutable {
+            return run_change_own_pin(engine, c, actor, attempt, new_pin, std::move(work));
+        })
+        .wait();
+}
+
 std::expected<void, CoreError> close_session(engine::Engine& engine, store::Connection& writer,
                                              const types::Id& session, const types::Id& user,
                                              SignOutReason reason, bool end) {
@@ -339,7 +438,7 @@ std::expected<perm::OverrideProof, CoreError> verify_approver_pin(const store::S
 
 std::expected<std::vector<SignInTile>, CoreError> list_sign_in_users(store::Connection& connection,
                                                                      std::int64_t now) {
-    const auto users = VILO_TRY(adm_users::load_users(connection, false));
+    const auto users = VILO_TRY(adm_users::list_active_users(connection, false));
     std::vector<SignInTile> tiles;
     tiles.reserve(users.size());
     for (const adm_users::UserRecord& user : users) {
@@ -364,7 +463,7 @@ std::expected<std::vector<SignInTile>, CoreError> list_sign_in_users(store::Conn
 
 std::expected<std::vector<ApproverEntry>, CoreError> list_approvers(store::Connection& connection,
                                                                     std::string_view permission) {
-    const auto users = VILO_TRY(adm_users::load_users(connection, false));
+    const auto users = VILO_TRY(adm_users::list_active_users(connection, false));
     std::vector<ApproverEntry> approvers;
     for (const adm_users::UserRecord& user : users) {
         if (VILO_TRY(perm::role_permission_value(connection, user.role_id, permission))) {

@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vilo-core/adm_users/credentials.h"
 #include "vilo-core/engine/core_error.h"
 #include "vilo-core/engine/engine.h"
 #include "vilo-core/perm/actor.h"
@@ -122,6 +123,19 @@ std::expected<perm::OverrideProof, engine::CoreError> verify_approver_pin(
     engine::Engine& engine, store::Connection& writer, const types::Id& approver,
     std::string_view permission, const SecretAttempt& pin);
 
+// Replaces the acting user's own PIN; no permission is asked. `NotFound` "user"; then the
+// current PIN is checked and counted exactly as at sign-in, against the same lockout: while a
+// lockout runs `LockedOut` without checking; a wrong PIN records the failure (committed
+// although the command fails) and answers `Validation` "current PIN is wrong", the fifth
+// `LockedOut`; the right one clears the count. Then the new PIN's rule ("the new PIN must be
+// different", ...). Without this count anyone at an unlocked till could try every PIN of the
+// signed-in user through the change dialog.
+std::expected<void, engine::CoreError> change_own_pin(engine::Engine& engine,
+                                                      store::Connection& writer,
+                                                      const perm::Actor& actor,
+                                                      adm_users::SecretText current_pin,
+                                                      adm_users::SecretText new_pin);
+
 // Locks the session, or ends it when `end`, and records the sign-out. `NotFound` "session"
 // for a session this PC does not have.
 std::expected<void, engine::CoreError> close_session(engine::Engine& engine,
@@ -137,6 +151,11 @@ std::expected<void, engine::CoreError> close_session(engine::Engine& engine,
 std::expected<SessionRecord, engine::CoreError> sign_in(const store::Store& store,
                                                         engine::Engine& engine, types::Id user,
                                                         SignInMethod method, std::string secret);
+
+std::expected<void, engine::CoreError> change_own_pin(const store::Store& store,
+                                                      engine::Engine& engine, perm::Actor actor,
+                                                      adm_users::SecretText current_pin,
+                                                      adm_users::SecretText new_pin);
 
 std::expected<perm::OverrideProof, engine::CoreError> verify_approver_pin(const store::Store& store,
                                                                           engine::Engine& engine,

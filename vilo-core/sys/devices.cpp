@@ -5,8 +5,12 @@
 #include "vilo-core/attention/attention_registry.h"
 #include "vilo-core/attention/system_attention.h"
 #include "vilo-core/audit/audit_log.h"
+#include "vilo-core/sys/device_rename.h"
+#include "vilo-core/sys/remote_gate.h"
+#include "vilo-core/sys/sys_events.h"
 #include "vilo-oplog/oplog_store.h"
 
+#include <memory>
 #include <string>
 
 #include "vilo-store/read_rows.h"
@@ -86,7 +90,16 @@ std::vector<store::Migration> sys_migrations() {
 }
 
 void register_sys_component(engine::ComponentRegistry& registry) {
+    for (const engine::OpKind* kind :
+         {&kBusinessCreatedOpKind, &kDeviceAdmittedOpKind, &kDeviceRevokedOpKind,
+          &kDeviceRetiredOpKind, &kDeviceWipeRequestedOpKind}) {
+        registry.register_op_kind(*kind);
+    }
+    registry.add_projection(std::make_shared<SysProjection>());
     registry.add_migrations(sys_migrations());
+    registry.set_admission_hook(&sys_remote_gate);
+    registry.register_op_kind(kDeviceRenamedOpKind);
+    registry.add_projection(std::make_shared<DeviceRenameProjection>());
     registry.add_lww_table("devices_lww");
     audit::register_audit_prefix(registry, audit::AuditChip::Devices, "sys.device.");
     audit::register_audit_prefix(registry, audit::AuditChip::Devices, "adm.device.");
@@ -95,6 +108,18 @@ void register_sys_component(engine::ComponentRegistry& registry) {
         attention::CountProbe("SELECT COUNT(*) FROM (SELECT code FROM devices WHERE status = "
                               "'active' GROUP BY code HAVING COUNT(*) > 1)",
                               "att-adm-duplicate-device-code", "vilo://adm/devices", 0));
+}
+
+std::string device_code_for_index(std::uint64_t index) {
+    std::string code;
+    for (;;) {
+        code.push_back(static_cast<char>('A' + index % 26));
+        if (index < 26) {
+            break;
+        }
+        index = index / 26 - 1;
+    }
+    return {code.rbegin(), code.rend()};
 }
 
 std::expected<std::optional<DeviceRecord>, engine::CoreError> get_device(

@@ -7,6 +7,7 @@
 // belong to the database format.
 #pragma once
 
+#include <cstdint>
 #include <expected>
 #include <optional>
 #include <string>
@@ -42,8 +43,14 @@ struct DeviceRecord {
 
 std::vector<store::Migration> sys_migrations();
 
-// The migrations, the side table `devices_lww` and the duplicate device code probe.
+// The business and device kinds with their projection, the migrations, the gate for
+// received operations, the rename kind with its projection, the side table `devices_lww`,
+// the audit chips and the duplicate device code probe.
 void register_sys_component(engine::ComponentRegistry& registry);
+
+// The code of the PC admitted as the `index`-th (from 0): `index` in bijective base 26 with
+// the letters A to Z, so 0 is "A", 25 "Z", 26 "AA" and 702 "AAA".
+std::string device_code_for_index(std::uint64_t index);
 
 // The PC's row, or none. A stored id or clock of the wrong length fails the read.
 std::expected<std::optional<DeviceRecord>, engine::CoreError> get_device(

@@ -12,6 +12,7 @@
 
 #include "perm_test_db.h"
 #include "session_test_support.h"
+#include "sys_test_support.h"
 #include "vilo-core/adm_users/role_events.h"
 #include "vilo-core/adm_users/user_events.h"
 #include "vilo-core/engine/remote_apply.h"
@@ -146,6 +147,140 @@ TEST(UsersProjection, CreationWritesOnceAndReleasesTheUser) {
               CoreError::encoding("adm.user.created: no reader for v0"));
 }
 
+TEST(UsersProjection, ChangesMergeColumnByColumnAndWaitForTheirUser) {
+    store::Connection c = testing::open_perm_db();
+    UsersProjection projection;
+    const types::Id user = tid(52);
+    const auto run = [&](const oplog::Envelope& op) {
+        auto outcome = apply(projection, c, op);
+        EXPECT_TRUE(outcome) << op.kind << ": " << outcome.error().message();
+        return outcome.value_or(ProjectionOutcome::applied());
+    };
+    const auto row = [&] {
+        return rows_of(c,
+                       "SELECT display_name, initials, language, auto_lock_min, pin_hash, "
+                       "pin_must_change, password_hash, active, theme FROM users");
+    };
+    records::UserFields name;
+    name.display_name = "Late Name";
+    name.auto_lock_min = std::optional<std::uint16_t>{};
+    // A change for a user not created yet waits for the user.
+    EXPECT_EQ(run(op_of(kUserUpdatedKind, records::UserUpdated{user, name}, kStart + 20)),
+              ProjectionOutcome::wait("user:" + user.text()));
+    EXPECT_EQ(count(c, "SELECT COUNT(*) FROM users_lww"), 0);
+    const UserCreated created{user,  "bea",        "Bea", "B",  perm::cashier_role_id,
+                              "$h0", std::nullopt, true,  "en", std::uint16_t{10}};
+    run(op_of(kUserCreatedKind, created, kStart));
+
+    struct Case {
+        const char* name;
+        oplog::Envelope op;
+        std::string row;
+    };
+    records::UserFields older_initials;
+    older_initials.initials = "XB";
+    records::UserPrefs prefs;
+    prefs.language = "si";
+    prefs.theme = "dark";
+    records::UserFields same_clock_language;
+    same_clock_language.language = "ta";
+    const std::vector<Case> cases = {
+        {"the waiting change, replayed",
+         op_of(kUserUpdatedKind, records::UserUpdated{user, name}, kStart + 20),
+         "Late Name|B|en|NULL|$h0|1|NULL|1|NULL"},
+        {"an older change of another field",
+         op_of(kUserUpdatedKind, records::UserUpdated{user, older_initials}, kStart + 5),
+         "Late Name|XB|en|NULL|$h0|1|NULL|1|NULL"},
+        {"preferences share the language",
+         op_of(kUserPrefsSetKind, records::UserPrefsSet{user, prefs}, kStart + 30),
+         "Late Name|XB|si|NULL|$h0|1|NULL|1|dark"},
+        {"an equal clock loses",
+         op_of(kUserUpdatedKind, records::UserUpdated{user, same_clock_language}, kStart + 30),
+         "Late Name|XB|si|NULL|$h0|1|NULL|1|dark"},
+        {"the user's own PIN",
+         op_of(kUserPinChangedKind, records::UserPinChanged{user, "$h1"}, kStart + 40),
+         "Late Name|XB|si|NULL|$h1|0|NULL|1|dark"},
+        {"an older reset loses both columns",
+         op_of(kUserPinResetKind, records::UserPinReset{user, "$h2"}, kStart + 35),
+         "Late Name|XB|si|NULL|$h1|0|NULL|1|dark"},
+        {"a password",
+         op_of(kUserPasswordSetKind, records::UserPasswordSet{user, "$p"}, kStart + 41),
+         "Late Name|XB|si|NULL|$h1|0|$p|1|dark"},
+        {"deactivated",
+         op_of(kUserDeactivatedKind, records::UserDeactivated{user, "left"}, kStart + 50),
+         "Late Name|XB|si|NULL|$h1|0|$p|0|dark"},
+        {"an older reactivation",
+         op_of(kUserReactivatedKind, records::UserReactivated{user}, kStart + 45),
+         "Late Name|XB|si|NULL|$h1|0|$p|0|dark"},
+        {"the password removed",
+         op_of(kUserPasswordSetKind, records::UserPasswordSet{user, std::nullopt}, kStart + 60),
+         "Late Name|XB|si|NULL|$h1|0|NULL|0|dark"},
+    };
+    for (const Case& k : cases) {
+        run(k.op);
+        EXPECT_EQ(row(), (std::vector<std::string>{k.row})) << k.name;
+    }
+
+    // Escrows merge on their row's clock and never wait for their user.
+    records::RootEscrow first;
+    first.ciphertext.assign(48, 1);
+    records::RootEscrow second = first;
+    second.ciphertext.assign(48, 2);
+    const types::Id stranger = tid(53);
+    EXPECT_EQ(
+        run(op_of(kUserRootEscrowSetKind, records::RootEscrowSet{stranger, second}, kStart + 9)),
+        ProjectionOutcome::applied());
+    run(op_of(kUserRootEscrowSetKind, records::RootEscrowSet{stranger, first}, kStart + 8));
+    EXPECT_EQ(rows_of(c, "SELECT hex(substr(escrow, -1)) FROM root_escrows"),
+              (std::vector<std::string>{"02"}));
+
+    oplog::Envelope unknown = op_of(kUserReactivatedKind, records::UserReactivated{user}, kStart);
+    unknown.kind = "adm.user.teleported";
+    EXPECT_EQ(apply(projection, c, unknown).error(),
+              CoreError::not_found("users projector cannot apply adm.user.teleported"));
+
+    // The reset empties the users' tables and keeps the recorded mismatches.
+    ASSERT_TRUE(
+        c.execute("INSERT INTO permission_mismatches VALUES (X'00', 1, X'00', 'k', X'00')"));
+    auto tx = store::Transaction::begin(c);
+    auto ctx = engine::testing::test_context(c);
+    ASSERT_TRUE(projection.reset(ctx));
+    ASSERT_TRUE(tx->commit());
+    EXPECT_EQ(count(c,
+                    "SELECT (SELECT COUNT(*) FROM users) + (SELECT COUNT(*) FROM users_lww) + "
+                    "(SELECT COUNT(*) FROM root_escrows)"),
+              0);
+    EXPECT_EQ(count(c, "SELECT COUNT(*) FROM permission_mismatches"), 1);
+}
+
+TEST(UsersProjection, PayloadReadersNameTheFieldsAndKindsCarryTheirRegistration) {
+    const engine::ComponentRegistry& registry = engine::testing::program_registry();
+    const types::Id user = tid(54);
+    const auto describe = [&](const engine::OpKind& kind, const auto& record) {
+        const auto bytes = types::encoding::encode_payload(record).value();
+        return registry.describe_payload(kind.kind, kind.schema_ver, bytes).value().dump();
+    };
+    EXPECT_EQ(describe(kUserDeactivatedKind, records::UserDeactivated{user, "left"}),
+              "{\"user_id\":\"" + user.text() + "\",\"reason\":\"left\"}");
+    records::UserPrefs prefs;
+    prefs.touch_layout = true;
+    EXPECT_EQ(describe(kUserPrefsSetKind, records::UserPrefsSet{user, prefs}),
+              "{\"user_id\":\"" + user.text() +
+                  "\",\"fields\":{\"theme\":null,\"font_scale\":null,\"touch_layout\":true,"
+                  "\"language\":null}}");
+    for (const char* kind :
+         {"adm.user.created", "adm.user.updated", "adm.user.role_assigned", "adm.user.pin_reset",
+          "adm.user.deactivated", "adm.user.reactivated"}) {
+        EXPECT_EQ(registry.op_kind(kind)->permission, "adm.user.manage") << kind;
+    }
+    for (const char* kind :
+         {"adm.user.pin_changed", "adm.user.password_set", "adm.user.root_escrow_set"}) {
+        EXPECT_EQ(registry.op_kind(kind)->permission, std::nullopt) << kind;
+    }
+    EXPECT_FALSE(registry.op_kind("adm.user.prefs_set")->audit);
+    EXPECT_EQ(registry.op_kind("adm.user.prefs_set")->permission, "shl.settings.appearance");
+}
+
 TEST(RolesProjection, GrantsMergeOnTheirClock) {
     store::Connection c = testing::open_perm_db();
     RolesProjection projection;
@@ -253,6 +388,7 @@ TEST(SessionProjection, ASignInReceivedBeforeItsUserWaitsForTheUser) {
     TestPc creator = testing::make_shop_pc(21, kStart);
     TestPc till = testing::make_shop_pc(22, kStart + 1'000);
     TestPc office = testing::make_shop_pc(23, kStart + 2'000);
+    sys::testing::form_business(creator, {&till, &office});
     const types::Id user = tid(80);
 
     std::vector<oplog::Envelope> created;

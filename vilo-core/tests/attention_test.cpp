@@ -9,7 +9,7 @@
 
 #include "engine_test_support.h"
 #include "vilo-core/acc/opening_balances.h"
-#include "vilo-core/adm_users/no_owner_attention.h"
+#include "vilo-core/adm_users/users_attention.h"
 #include "vilo-core/adm_users/users_schema.h"
 #include "vilo-core/components/components.h"
 #include "vilo-core/cus/cus_schema.h"
@@ -155,6 +155,7 @@ std::vector<std::string> collect_all(TestPc& pc) {
 }
 
 const std::vector<std::string> kSystemShape = {
+    "adm",
     "adm",
     "adm:att-sys-fork",
     "adm:att-sys-parked",

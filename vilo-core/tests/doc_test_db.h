@@ -17,6 +17,7 @@
 #include "vilo-core/doc/document.h"
 #include "vilo-core/engine/engine_schema.h"
 #include "vilo-core/numbering/number_series.h"
+#include "vilo-core/pur/pur_component.h"
 #include "vilo-core/sys/devices.h"
 #include "vilo-core/tests/engine_test_support.h"
 #include "vilo-oplog/oplog_store.h"
@@ -28,20 +29,11 @@
 
 namespace vilo::core::doc::testing {
 
-// Columns and tables that the sales and purchasing components add to what these tests
-// read and write.
+// Columns that the sales components add to what these tests read and write.
 inline constexpr const char* kNeighbourColumns = R"sql(
 ALTER TABLE documents ADD COLUMN root_id BLOB;
 ALTER TABLE documents ADD COLUMN site_id BLOB;
 ALTER TABLE document_links ADD COLUMN line_map_json TEXT;
-CREATE TABLE po_line_progress (
-    po_line_id BLOB PRIMARY KEY,
-    po_id BLOB NOT NULL,
-    item_id BLOB NOT NULL,
-    ordered_qty INTEGER NOT NULL,
-    received_qty INTEGER NOT NULL DEFAULT 0,
-    free_qty INTEGER NOT NULL DEFAULT 0
-);
 )sql";
 
 inline std::vector<store::Migration> doc_test_migrations() {
@@ -58,6 +50,7 @@ inline std::vector<store::Migration> doc_test_migrations() {
     add(numbering::numbering_migrations());
     add(doc_migrations());
     add(cus::cus_migrations());
+    add(pur::pur_migrations());
     add(crm::crm_migrations());
     all.push_back(store::Migration{"test_neighbours", 1, std::string(kNeighbourColumns)});
     return all;

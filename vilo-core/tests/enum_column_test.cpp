@@ -24,8 +24,13 @@ TEST(EnumColumn, SnakeCaseOfEachDeclaredName) {
     };
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(snake_case_column(value, "sample out of range"), text);
+        EXPECT_EQ(parse_snake_case_column<Sample>(text), value);
     }
     EXPECT_EQ(snake_case_column(ListRounding::To100, "rounding out of range"), "to100");
+    // Only the exact stored texts read back.
+    for (std::string_view other : {"", "One", "two words", "twowords", "to1", "x "}) {
+        EXPECT_EQ(parse_snake_case_column<Sample>(other), std::nullopt) << other;
+    }
 }
 
 TEST(EnumColumnDeathTest, ValueOutsideTheEnumStops) {

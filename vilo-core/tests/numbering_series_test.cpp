@@ -283,11 +283,6 @@ TEST(NumberSeries, RestartRuleLocksOnceNumbersWereIssued) {
         }
         bump(c, "invoice", kPc, "", 4);  // the PC has issued number 5
         EXPECT_EQ(reset_rule_locked(c, k.change).value(), k.locked);
-        auto checked = check_number_format_change(c, k.change);
-        EXPECT_EQ(checked.has_value(), !k.locked);
-        if (k.locked) {
-            EXPECT_EQ(checked.error(), CoreError::validation("adm-err-reset-locked"));
-        }
     }
 }
 
@@ -458,7 +453,22 @@ TEST_F(NumberFormatCommand, RefusalsWriteNothing) {
     auto ctx = pc_->context();
     ASSERT_TRUE(bump_number_series(ctx, "invoice", pc_->engine->device_id(), "", 1));
     ASSERT_TRUE(tx->commit());
+    const types::DeviceId revoked = device_of(0x33);
+    add_device(pc_->connection, revoked, "R");
+    ASSERT_TRUE(pc_->connection.execute("UPDATE devices SET status = 'revoked' WHERE code = 'R'"));
     const Case cases[] = {
+        {"bad prefix, checked before the permission",
+         kCashier,
+         {"invoice", std::nullopt, "IN-1", ok_format, ResetRule::Never},
+         CoreError::validation("adm-err-prefix")},
+        {"a PC this business does not know",
+         kOwner,
+         {"invoice", kOther, "IN", ok_format, ResetRule::Never},
+         CoreError::validation("adm-err-device")},
+        {"a revoked PC",
+         kOwner,
+         {"invoice", revoked, "IN", ok_format, ResetRule::Never},
+         CoreError::validation("adm-err-device")},
         {"bad prefix",
          kOwner,
          {"invoice", std::nullopt, "in", ok_format, ResetRule::Never},
@@ -484,6 +494,10 @@ TEST_F(NumberFormatCommand, RefusalsWriteNothing) {
         EXPECT_EQ(operations(), 0);
         EXPECT_EQ(count_of(pc_->connection, "SELECT COUNT(*) FROM numbering_formats"), 0);
     }
+    // The same format for the whole business, or for this active PC, is accepted.
+    EXPECT_TRUE(set(kOwner, {"invoice", std::nullopt, "IN", ok_format, ResetRule::Never}));
+    EXPECT_TRUE(
+        set(kOwner, {"invoice", pc_->engine->device_id(), "IN", ok_format, ResetRule::Never}));
 }
 
 }  // namespace

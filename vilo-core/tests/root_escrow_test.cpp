@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "perm_test_db.h"
-#include "vilo-core/perm/perm_schema.h"
 #include "vilo-crypto/aead.h"
 #include "vilo-types/device_id.h"
 #include "vilo-types/tests/test_tools.h"
@@ -220,53 +218,6 @@ TEST(RootEscrow, OpensWhatAnIndependentImplementationSealed) {
             EXPECT_EQ(hex(opened->bytes()), c.secret_hex);
         }
     }
-}
-
-class OwnerRescue : public ::testing::Test {
-  protected:
-    void SetUp() override { db_.emplace(core::testing::open_perm_db()); }
-
-    types::Id add_user(std::string_view name, const types::Id& role, bool active,
-                       std::string_view norm = {}) {
-        const auto id = types::new_id();
-        const std::array<std::uint8_t, 44> hlc{};
-        auto done = db_->execute(
-            "INSERT INTO users(id, username, username_norm, display_name, initials, role_id, "
-            "pin_hash, pin_must_change, language, active, created_hlc) VALUES (?1, ?2, ?3, ?2, "
-            "'X', ?4, 'h', 0, 'en', ?5, ?6)",
-            id, name, norm.empty() ? name : norm, role, active ? 1 : 0, hlc);
-        EXPECT_TRUE(done) << done.error().message;
-        return id;
-    }
-
-    std::optional<store::Connection> db_;
-};
-
-TEST_F(OwnerRescue, ListsEveryoneOnlyWhenNoActiveOwnerIsLeft) {
-    const auto owner = add_user("Zed", perm::owner_role_id, true);
-    const auto cashier = add_user("amy", perm::cashier_role_id, true, "sam");
-    const auto manager = add_user("Bob", perm::manager_role_id, true, "sam");
-    const auto gone = add_user("Al", perm::cashier_role_id, false);
-    const auto orphan = add_user("Cy", types::Id(99), true);
-
-    auto users = owner_rescue_users(*db_);
-    ASSERT_TRUE(users) << users.error().message();
-    EXPECT_TRUE(users->empty());
-
-    ASSERT_TRUE(db_->execute("UPDATE users SET active = 0 WHERE id = ?1", owner));
-    users = owner_rescue_users(*db_);
-    ASSERT_TRUE(users) << users.error().message();
-    std::vector<types::Id> order;
-    for (const auto& u : *users)
-        order.push_back(u.id);
-    EXPECT_EQ(order, (std::vector<types::Id>{cashier, manager, orphan, gone, owner}));
-    EXPECT_EQ((*users)[0].role_name, "Cashier");
-    EXPECT_TRUE((*users)[0].duplicate_username);
-    EXPECT_TRUE((*users)[1].duplicate_username);
-    EXPECT_FALSE((*users)[2].duplicate_username);
-    EXPECT_EQ((*users)[2].role_name, "");
-    EXPECT_FALSE((*users)[3].active);
-    EXPECT_FALSE((*users)[3].last_sign_in_hlc.has_value());
 }
 
 }  // namespace

@@ -155,21 +155,6 @@ std::expected<ProjectionOutcome, CoreError> apply_version_change(store::Connecti
     return ProjectionOutcome::applied();
 }
 
-template <class T>
-std::expected<void, CoreError> write_one(engine::Engine& engine, store::Connection& connection,
-                                         std::optional<types::Id> actor, const engine::OpKind& kind,
-                                         const T& record) {
-    auto draft = VILO_TRY(engine::make_draft(kind, record));
-    VILO_TRY(
-        engine::engine_write(engine, connection, actor,
-                             [&](engine::WriteContext&) -> engine::CommandResult<std::monostate> {
-                                 engine::Drafts drafts;
-                                 drafts.push_back(std::move(draft));
-                                 return std::pair{std::monostate{}, std::move(drafts)};
-                             }));
-    return {};
-}
-
 }  // namespace
 
 const engine::OpKind kUpdateSharedOpKind{std::nullopt, records::kUpdateSharedKind, 1, false,
@@ -220,7 +205,7 @@ void register_update_component(engine::ComponentRegistry& registry,
 std::expected<void, CoreError> share_release(engine::Engine& engine, store::Connection& connection,
                                              std::optional<types::Id> actor_user_id,
                                              const UpdateShared& release) {
-    return write_one(engine, connection, actor_user_id, kUpdateSharedOpKind, release);
+    return engine::write_single_op(engine, connection, actor_user_id, kUpdateSharedOpKind, release);
 }
 
 std::expected<void, CoreError> record_version_change(engine::Engine& engine,
@@ -230,7 +215,7 @@ std::expected<void, CoreError> record_version_change(engine::Engine& engine,
                                                      VersionChange change) {
     const DeviceVersionChange payload{engine.device_id(), std::string(from_version),
                                       std::string(to_version)};
-    return write_one(
+    return engine::write_single_op(
         engine, connection, std::nullopt,
         change == VersionChange::Installed ? kUpdateInstalledOpKind : kUpdateRolledBackOpKind,
         payload);

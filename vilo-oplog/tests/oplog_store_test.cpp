@@ -309,6 +309,37 @@ TEST(OplogStore, StatusChangesAndStatusQueries) {
     EXPECT_NE(bad.error().message.find("CHECK constraint failed"), std::string::npos);
 }
 
+TEST(OplogStore, RejectingADevicesOperationsAfterACutOff) {
+    Connection db = open_log_db();
+    const SigningKey a = key_from_byte(1);
+    const SigningKey b = key_from_byte(2);
+    // a's clocks are 1001 to 1004; b's 1001 and 1002.
+    const auto chain_a = signed_chain(a, 4, 1000);
+    const auto chain_b = signed_chain(b, 2, 1000);
+    store_chain(db, chain_a, 3);
+    ASSERT_TRUE(insert_op_row(db, chain_a[3], OpStatus::Parked, 1));
+    store_chain(db, chain_b, 2);
+    ASSERT_TRUE(set_op_status(db, a.device_id(), 3, OpStatus::Rejected));
+
+    // Cut off at (1002, 0, zero device): a's 1002 sorts after it (its device is not zero).
+    const Hlc cutoff{1002, 0, DeviceId{}};
+    auto marked = reject_ops_after(db, a.device_id(), cutoff);
+    ASSERT_TRUE(marked) << marked.error().message();
+    EXPECT_EQ(*marked, 2u);  // seq 2 (applied) and 4 (parked); 3 was already rejected
+    std::vector<std::uint64_t> rejected;
+    const auto rows = read_oplog_rows(db, OpStatus::Rejected);
+    ASSERT_TRUE(rows);
+    for (const Envelope& e : *rows) {
+        EXPECT_EQ(e.device_id, a.device_id());
+        rejected.push_back(e.seq);
+    }
+    EXPECT_EQ(rejected, (std::vector<std::uint64_t>{2, 3, 4}));
+    EXPECT_EQ(read_oplog_rows(db, OpStatus::Applied)->size(), 3u);  // a1, b1, b2
+
+    // The same cut-off again marks nothing.
+    EXPECT_EQ(*reject_ops_after(db, a.device_id(), cutoff), 0u);
+}
+
 TEST(OplogStore, OpsAfterSeqAndMaxHlc) {
     Connection db = open_log_db();
     const SigningKey a = key_from_byte(1);

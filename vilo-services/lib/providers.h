@@ -2,23 +2,14 @@
 //
 // Each is held by the services context and installed by the start-up. Until the subsystem
 // that answers it exists, the start-up installs the default below, which reports nothing: the
-// sync service answers empty, 0 and false and ignores change notices; the users core's own-PIN
-// change answers `NotReady`.
+// sync service answers empty, 0 and false and ignores change notices.
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <utility>
 #include <vector>
 
-#include "vilo-core/engine/core_error.h"
-#include "vilo-core/engine/engine.h"
-#include "vilo-core/perm/actor.h"
-#include "vilo-services/lib/service_error.h"
-#include "vilo-store/connection.h"
 #include "vilo-types/device_id.h"
 
 namespace vilo::services {
@@ -47,17 +38,6 @@ class SyncProvider {
     virtual std::vector<PeerVersion> peer_versions() const { return {}; }
     // Wakes the sync service after a local write; nothing while it does not run.
     virtual void notify_local_change() {}
-};
-
-// The users core's change of the signed-in user's own PIN, run on the writer connection.
-class UsersProvider {
-  public:
-    virtual ~UsersProvider() = default;
-    virtual std::expected<void, ServiceError> change_own_pin(core::engine::Engine& engine,
-                                                             store::Connection& connection,
-                                                             const core::perm::Actor& actor,
-                                                             std::string_view current_pin,
-                                                             std::string_view new_pin);
 };
 
 }  // namespace vilo::services

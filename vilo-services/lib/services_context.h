@@ -35,7 +35,6 @@ struct ServicesContext {
     std::shared_ptr<const types::Clock> clock;
     std::shared_ptr<const Reachability> reachability;
     std::shared_ptr<SyncProvider> sync = std::make_shared<SyncProvider>();
-    std::shared_ptr<UsersProvider> users = std::make_shared<UsersProvider>();
 };
 
 using Svc = ServicesContext;

@@ -2,35 +2,25 @@
 
 #include "vilo-services/lib/status_calls.h"
 
+#include "vilo-core/adm_backup/backup_history.h"
 #include "vilo-core/adm_settings/setting_json.h"
+#include "vilo-core/sys/business_identity.h"
 #include "vilo-services/lib/tasks.h"
-#include "vilo-store/read_rows.h"
 
 namespace vilo::services {
 
 using core::engine::CoreError;
 
-std::expected<std::optional<types::Hlc>, CoreError> latest_verified_backup(
-    store::Connection& connection) {
-    return store::first_row<CoreError>(
-        connection,
-        "SELECT h.hlc FROM backup_history h LEFT JOIN devices d ON d.device_id = h.device_id "
-        "WHERE h.ok = 1 AND h.verified = 1 ORDER BY h.hlc DESC LIMIT 1",
-        [](const store::Statement& row) -> std::expected<types::Hlc, CoreError> {
-            return VILO_TRY(row.column_value<types::Hlc>(0));
-        });
-}
-
 std::expected<BackupAge, ServiceError> backup_age(store::Connection& connection,
                                                   std::uint64_t now_ms) {
-    const auto latest = VILO_TRY(latest_verified_backup(connection));
+    const auto latest = VILO_TRY(core::adm_backup::latest_verified_backup(connection));
     if (!latest) {
         return BackupAge{};
     }
     const auto setting = VILO_TRY(
         core::adm_settings::read_setting_json<std::int64_t>(connection, "shl.backup_warn_days"));
     const auto warn_days = static_cast<std::uint64_t>(setting.value_or(kDefaultBackupWarnDays));
-    const std::uint64_t at = latest->wall_ms;
+    const std::uint64_t at = latest->hlc.wall_ms;
     const std::uint64_t age = now_ms > at ? now_ms - at : 0;
     const std::uint64_t days = age / 86'400'000;
     return BackupAge{days < warn_days ? BackupAge::Ok : BackupAge::Stale,
@@ -38,9 +28,7 @@ std::expected<BackupAge, ServiceError> backup_age(store::Connection& connection,
 }
 
 std::expected<std::optional<bool>, CoreError> read_business_setup(store::Connection& connection) {
-    const auto business = VILO_TRY(
-        connection.query_value<bool>("SELECT EXISTS(SELECT 1 FROM business WHERE id = 1)"));
-    if (!business.value_or(false)) {
+    if (!VILO_TRY(core::sys::load_business_identity(connection))) {
         return std::nullopt;
     }
     const auto completed = VILO_TRY(connection.query_value<bool>(

@@ -17,7 +17,7 @@
 #include "vilo-services/lib/service_error.h"
 #include "vilo-services/lib/services_context.h"
 #include "vilo-store/connection.h"
-#include "vilo-types/hlc.h"
+
 #include "vilo-types/id.h"
 
 namespace vilo::services {
@@ -31,10 +31,6 @@ struct BackupAge {
     std::uint64_t last_backup_ms = 0;
     friend bool operator==(const BackupAge&, const BackupAge&) = default;
 };
-
-// The clock of the newest backup that succeeded and was verified, or none.
-std::expected<std::optional<types::Hlc>, core::engine::CoreError> latest_verified_backup(
-    store::Connection& connection);
 
 // The newest verified backup's age against "shl.backup_warn_days" (2 when absent); the setting
 // compares as unsigned, so a negative one never warns.

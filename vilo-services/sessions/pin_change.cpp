@@ -2,7 +2,8 @@
 
 #include "vilo-services/sessions/pin_change.h"
 
-#include "vilo-core/adm_users/pin_rule.h"
+#include "vilo-core/adm_users/credentials.h"
+#include "vilo-core/session/sign_in.h"
 #include "vilo-services/lib/tasks.h"
 
 namespace vilo::services::sessions {
@@ -18,12 +19,17 @@ QCoro::Task<std::expected<void, ServiceError>> check_pin_change(const Svc& svc,
     if (confirmation != new_pin) {
         co_return std::unexpected(ServiceError::input("pin_confirm", "err-mismatch"));
     }
-    auto change = [users = svc.users, engine = svc.engine, actor = std::move(actor),
-                   current = std::move(current_pin), next = std::move(new_pin)](
-                      store::Connection& connection) -> std::expected<void, ServiceError> {
-        return users->change_own_pin(*engine, connection, actor, current, next);
+    // The stored hash is read and the PINs hashed on a worker thread, outside the write; the
+    // change itself is one writer job.
+    auto change = [store = svc.store, engine = svc.engine, actor = std::move(actor),
+                   current = core::adm_users::SecretText(std::move(current_pin)),
+                   next = core::adm_users::SecretText(
+                       std::move(new_pin))]() mutable -> std::expected<void, ServiceError> {
+        VILO_TRY(core::session::change_own_pin(store, *engine, std::move(actor), std::move(current),
+                                               std::move(next)));
+        return {};
     };
-    auto changed = co_await svc_write(svc, change);
+    auto changed = co_await svc_run_blocking(change);
     if (changed) {
         svc.sync->notify_local_change();
     }

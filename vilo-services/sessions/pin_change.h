@@ -1,9 +1,10 @@
 // Changing the signed-in user's own PIN from the change-PIN view.
 //
 // The new PIN's format and its confirmation are checked first and reported as `Input`; only
-// then is one writer job sent, which runs the users core's own-PIN change (the current PIN, the
-// PIN rule, the stored hash and the operation). After a change the sync service is told of it.
-// The PINs are never logged or kept.
+// then does the users core change the PIN (the current PIN counted as at sign-in, the PIN
+// rule, the stored hash and the operation), its hashing on a worker thread and its write as
+// one writer job. Its errors come back unchanged. After a change the sync service is told of
+// it. The PINs are never logged or kept.
 #pragma once
 
 #include <expected>

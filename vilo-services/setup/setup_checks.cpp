@@ -10,7 +10,7 @@
 #include <unicode/utf8.h>
 #include <unistd.h>
 
-#include "vilo-core/adm_users/pin_rule.h"
+#include "vilo-core/adm_users/credentials.h"
 #include "vilo-services/lib/paths.h"
 #include "vilo-types/blocking_check.h"
 

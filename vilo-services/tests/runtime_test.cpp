@@ -20,6 +20,7 @@
 #include "vilo-services/lib/logging.h"
 #include "vilo-services/lib/net_probe.h"
 #include "vilo-services/lib/restart_exit.h"
+#include "vilo-services/lib/service_error.h"
 #include "vilo-services/lib/tasks.h"
 #include "vilo-services/tests/services_test_support.h"
 #include "vilo-types/blocking_check.h"

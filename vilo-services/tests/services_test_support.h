@@ -64,6 +64,13 @@ std::unique_ptr<TestServices> make_services(std::uint64_t now_ms);
 // Runs `sql` on the writer and fails the test on an error.
 void exec(const Svc& svc, const std::string& sql);
 
+// The business row of a business this PC founded.
+inline const std::string kBusinessRow =
+    "INSERT INTO business(id, business_id, root_pubkey, founding_device, created_wall) VALUES "
+    "(1, x'" +
+    test_tools::repeat("4b", 16) + "', x'" + test_tools::repeat("5c", 32) + "', x'" +
+    test_tools::repeat("42", 32) + "', 1700000000000)";
+
 // A private D-Bus session bus with gnome-keyring's secret service unlocked on it. The
 // environment points at them while the object lives; both processes end by pid after it.
 class PrivateKeyring {

@@ -10,7 +10,12 @@
 #include <fmt/format.h>
 
 #include "vilo-core/adm_settings/setting_json.h"
+#include "vilo-core/adm_users/user_events.h"
+#include "vilo-core/engine/engine_write.h"
 #include "vilo-core/engine/local_settings.h"
+#include "vilo-core/perm/perm_schema.h"
+#include "vilo-core/records/user_created.h"
+#include "vilo-crypto/argon2id.h"
 #include "vilo-services/lib/clock_tasks.h"
 #include "vilo-services/lib/query_rows.h"
 #include "vilo-services/lib/status_calls.h"
@@ -211,52 +216,70 @@ TEST(SetupChecks, TheFolderTestWritesNothingLastingAndFollowsNoLink) {
     EXPECT_FALSE(fs::exists(tmp.path() / "target"));
 }
 
-// The users core's change, recorded.
-class RecordingUsers final : public UsersProvider {
-  public:
-    std::expected<void, ServiceError> change_own_pin(core::engine::Engine&, store::Connection&,
-                                                     const core::perm::Actor&,
-                                                     std::string_view current,
-                                                     std::string_view next) override {
-        ++calls;
-        if (current != "1357") {
-            return std::unexpected(CoreError::validation("current PIN is wrong"));
-        }
-        changed_to = std::string(next);
-        return {};
-    }
-    int calls = 0;
-    std::string changed_to;
-};
-
 class CountingSync final : public SyncProvider {
   public:
     void notify_local_change() override { ++notices; }
     int notices = 0;
 };
 
-TEST(PinChange, ChecksInputBeforeAnyStoreCall) {
-    auto t = testing::make_services(1000);
-    auto users = std::make_shared<RecordingUsers>();
+// A cashier whose PIN is `pin`, made through the users core's own operation.
+void add_cashier(const Svc& svc, const types::Id& id, const std::string& pin) {
+    auto add = [engine = svc.engine, id,
+                pin](store::Connection& c) -> std::expected<void, CoreError> {
+        // Cheap hashing costs: the test checks the flow, not the hash's strength.
+        const std::string hash =
+            crypto::argon2id_hash_encoded(pin, crypto::Argon2Params{8, 1, 1}).value();
+        const core::records::UserCreated created{
+            id,   "cara",       "Cara", "C",  core::perm::cashier_role_id,
+            hash, std::nullopt, false,  "en", std::nullopt};
+        std::vector<core::engine::OpDraft> drafts;
+        drafts.push_back(
+            VILO_TRY(core::engine::make_draft(core::adm_users::kUserCreatedKind, created)));
+        VILO_TRY(core::engine::engine_write(
+            *engine, c, std::nullopt,
+            [&](core::engine::WriteContext&) -> core::engine::CommandResult<std::monostate> {
+                return std::pair{std::monostate{}, std::move(drafts)};
+            }));
+        return {};
+    };
+    ASSERT_TRUE(svc.store.write(add).wait());
+}
+
+TEST(PinChange, ChecksInputBeforeAnyStoreCallAndReturnsTheCoresErrorsUnchanged) {
+    auto t = testing::make_services(1'700'000'000'000);
     auto sync = std::make_shared<CountingSync>();
-    t->svc.users = users;
     t->svc.sync = sync;
-    const core::perm::Actor actor{types::Id(), std::nullopt};
+    const types::Id cara(201);
+    add_cashier(t->svc, cara, "1357");
+    const core::perm::Actor actor{cara, std::nullopt};
+    const auto failures = [&] {
+        auto count = [](store::Connection& c) -> std::expected<std::int64_t, CoreError> {
+            return VILO_TRY(c.query_value<std::int64_t>(
+                                "SELECT COALESCE(SUM(failures), 0) FROM pin_attempts"))
+                .value_or(0);
+        };
+        return t->svc.store.read(count).wait().value();
+    };
+    // Refused input never reaches the core, even with a wrong current PIN: nothing is counted.
     EXPECT_EQ(run(sessions::check_pin_change(t->svc, actor, "0000", "12a4", "12a4")).error(),
               ServiceError::input("pin", "err-pin-format"));
     EXPECT_EQ(run(sessions::check_pin_change(t->svc, actor, "0000", "2468", "2469")).error(),
               ServiceError::input("pin_confirm", "err-mismatch"));
-    EXPECT_EQ(users->calls, 0);
+    EXPECT_EQ(failures(), 0);
+    // The core's refusals come back as its own texts, and a wrong PIN counts as at sign-in.
     EXPECT_EQ(run(sessions::check_pin_change(t->svc, actor, "0000", "2468", "2468")).error(),
               ServiceError(CoreError::validation("current PIN is wrong")));
+    EXPECT_EQ(failures(), 1);
+    EXPECT_EQ(run(sessions::check_pin_change(t->svc, actor, "1357", "1234", "1234")).error(),
+              ServiceError(CoreError::validation("this PIN is too easy to guess")));
     EXPECT_EQ(sync->notices, 0);
     EXPECT_TRUE(run(sessions::check_pin_change(t->svc, actor, "1357", "2468", "2468")));
-    EXPECT_EQ(users->changed_to, "2468");
     EXPECT_EQ(sync->notices, 1);
-    // The provider installed before the users core lands reports not ready.
-    t->svc.users = std::make_shared<UsersProvider>();
-    EXPECT_EQ(run(sessions::check_pin_change(t->svc, actor, "1357", "2468", "2468")).error(),
-              ServiceError(ServiceError::NotReady{}));
+    // The new PIN is the one now asked for.
+    EXPECT_EQ(run(sessions::check_pin_change(t->svc, actor, "1357", "9753", "9753")).error(),
+              ServiceError(CoreError::validation("current PIN is wrong")));
+    EXPECT_TRUE(run(sessions::check_pin_change(t->svc, actor, "2468", "9753", "9753")));
+    EXPECT_EQ(sync->notices, 2);
 }
 
 TEST(DatabaseWipe, DropsEverythingOrNothingAndForeignKeysStayOn) {
@@ -307,12 +330,6 @@ TEST(DatabaseWipe, DropsEverythingOrNothingAndForeignKeysStayOn) {
     EXPECT_EQ(setup::quote_identifier("a\"b"), "\"a\"\"b\"");
 }
 
-constexpr std::string_view kBackupHistory =
-    "CREATE TABLE backup_history (backup_id BLOB PRIMARY KEY, device_id BLOB, destination_kind "
-    "TEXT, destination_label TEXT, file_name TEXT, size_bytes INTEGER, blake3 BLOB, snapshot_hlc "
-    "BLOB, verified INTEGER, ok INTEGER NOT NULL, error_code TEXT, error_text TEXT, app_version "
-    "TEXT, projection_schema_version INTEGER, hlc BLOB NOT NULL);";
-
 std::string hlc_hex(std::uint64_t wall_ms) {
     types::Hlc hlc;
     hlc.wall_ms = wall_ms;
@@ -325,7 +342,6 @@ std::string hlc_hex(std::uint64_t wall_ms) {
 
 TEST(BackupAge, CountsWholeDaysAgainstTheSetting) {
     auto t = testing::make_services(1000);
-    exec(t->svc, std::string(kBackupHistory));
     const std::uint64_t hour = 3'600'000;
     const std::uint64_t now = 1000 * hour;
     const auto age = [&](std::optional<std::string> setting) {
@@ -340,8 +356,9 @@ TEST(BackupAge, CountsWholeDaysAgainstTheSetting) {
     const auto backup = [&](std::uint64_t at, int ok, int verified) {
         exec(t->svc,
              fmt::format("DELETE FROM backup_history; INSERT INTO backup_history(backup_id, "
-                         "ok, verified, hlc) VALUES (x'01', {}, {}, x'{}')",
-                         ok, verified, hlc_hex(at)));
+                         "device_id, ok, verified, hlc) VALUES (x'{}', x'{}', {}, {}, x'{}')",
+                         test_tools::repeat("01", 16), test_tools::repeat("02", 32), ok, verified,
+                         hlc_hex(at)));
     };
     backup(now - 47 * hour, 1, 0);
     EXPECT_EQ(age(std::nullopt).value().status, BackupAge::Never);
@@ -391,15 +408,15 @@ TEST(StatusCalls, DraftsAndSetupStatus) {
     EXPECT_EQ(drafts[1].draft_key, "q1");
 
     EXPECT_EQ(run(load_setup_status(t->svc)).value(), std::nullopt);  // no business yet
-    exec(t->svc, "INSERT INTO business VALUES (1, x'00', x'00', x'00', 0)");
+    exec(t->svc, testing::kBusinessRow);
+    EXPECT_EQ(run(load_setup_status(t->svc)).value(), std::nullopt);  // interrupted setup
+    exec(t->svc, "DELETE FROM shell_state");
     auto no_row = run(load_setup_status(t->svc));
     ASSERT_FALSE(no_row);
     EXPECT_EQ(no_row.error().get_if<ServiceError::Core>()->error.kind(), CoreError::Kind::Sqlite);
     exec(t->svc,
-         "CREATE TABLE shell_state (id INTEGER PRIMARY KEY CHECK (id = 1), "
-         "setup_completed_at INTEGER); INSERT INTO shell_state(id) VALUES (1)");
-    EXPECT_EQ(run(load_setup_status(t->svc)).value(), std::nullopt);  // interrupted setup
-    exec(t->svc, "UPDATE shell_state SET setup_completed_at = 5; UPDATE company SET name = 'Shop'");
+         "INSERT INTO shell_state(id, setup_completed_at) VALUES (1, 5); "
+         "UPDATE company SET name = 'Shop'");
     const auto status = run(load_setup_status(t->svc)).value();
     ASSERT_TRUE(status);
     EXPECT_EQ(status->name, "Shop");

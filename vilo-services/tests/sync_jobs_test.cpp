@@ -44,12 +44,11 @@ TEST(SyncHostJobs, ReadinessNeedsACompletedSetupOrAnAdmission) {
     auto t = testing::make_services(1000);
     const auto ready = [&] { return t->svc.store.read(ReadinessJob{}).wait(); };
     EXPECT_EQ(ready().value(), false);  // no business
-    exec(t->svc, "INSERT INTO business VALUES (1, x'00', x'00', x'00', 0)");
-    EXPECT_EQ(ready().error().kind(), CoreError::Kind::Sqlite);  // no shell_state
-    exec(t->svc,
-         "CREATE TABLE shell_state (id INTEGER PRIMARY KEY CHECK (id = 1), "
-         "setup_completed_at INTEGER); INSERT INTO shell_state(id) VALUES (1)");
-    EXPECT_EQ(ready().value(), false);
+    exec(t->svc, testing::kBusinessRow);
+    EXPECT_EQ(ready().value(), false);  // its setup not completed
+    exec(t->svc, "DELETE FROM shell_state");
+    EXPECT_EQ(ready().error().kind(), CoreError::Kind::Sqlite);
+    exec(t->svc, "INSERT INTO shell_state(id) VALUES (1)");
 
     // A PC that joined a business is ready before its own setup completes.
     core::records::Admission admission{types::Id(), test_tools::device_of(7), "B", {}};

@@ -64,8 +64,10 @@ TEST(Migrations, ApplyEachStepOnceAndRecordItInSeconds) {
     auto stamps = c.prepare("SELECT typeof(applied_at), applied_at FROM schema_migrations").value();
     ASSERT_TRUE(stamps.for_each_row([&](const Statement& row) {
         EXPECT_EQ(row.column_text(0), "integer");
+        // time() reads the coarse clock, which may still show the last second for a tick
+        // after SQLite's precise one has moved on.
         EXPECT_GE(row.column_int64(1), before);
-        EXPECT_LE(row.column_int64(1), after);
+        EXPECT_LE(row.column_int64(1), after + 1);
     }));
 
     // The second run applies nothing, runs no step again, and leaves no

@@ -51,8 +51,36 @@ TEST(CalendarDate, CountsDaysAndWeekdays) {
         ASSERT_TRUE(date.has_value());
         EXPECT_EQ(date->days_since_epoch(), c.days);
         EXPECT_EQ(date->weekday(), c.weekday);
+        EXPECT_EQ(CalendarDate(c.days), *date);
     }
     EXPECT_EQ(CalendarDate().text(), "1970-01-01");
+}
+
+TEST(CalendarDate, DayCountsRoundTripOverTheWholeRange) {
+    // The first and last days of the proleptic range that dates of instants may reach, the
+    // days around the eras' leap days, and a sweep of four centuries.
+    struct Case {
+        std::int64_t days;
+        int year;
+        unsigned month;
+        unsigned day;
+    };
+    const Case cases[] = {
+        {-96465292, -262143, 1, 1}, {95026236, 262142, 12, 31}, {-719529, -1, 12, 31},
+        {-719468, 0, 3, 1},         {-719893, -1, 1, 1},        {11016, 2000, 2, 29},
+        {-25508, 1900, 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.days);
+        const CalendarDate date(c.days);
+        EXPECT_EQ(date.year(), c.year);
+        EXPECT_EQ(date.month(), c.month);
+        EXPECT_EQ(date.day(), c.day);
+        EXPECT_EQ(date.days_since_epoch(), c.days);
+    }
+    for (std::int64_t days = -800'000; days < -800'000 + 146'097; ++days) {
+        ASSERT_EQ(CalendarDate(days).days_since_epoch(), days);
+    }
 }
 
 TEST(CalendarDate, IsItsTextInEveryForm) {

@@ -51,5 +51,21 @@ TEST(UnicodeSpace, OtherCharactersStay) {
     }
 }
 
+TEST(UnicodeSpace, CodePointsAreCountedNotBytes) {
+    struct Case {
+        std::string_view text;
+        std::size_t count;
+    };
+    const Case cases[] = {
+        {"", 0},          {"abc", 3}, {"åå", 2},  // two bytes each
+        {"ශ්‍", 3},                         // three bytes each
+        {"😀x", 2},                                // four bytes, then one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+        EXPECT_EQ(count_code_points(c.text), c.count);
+    }
+}
+
 }  // namespace
 }  // namespace vilo::types

@@ -1,0 +1,202 @@
+// Convergence of the administration records: PCs that exchange settings, company changes, tax
+// rates and classes and external-map rows in shuffled batches with duplicates end with the
+// same tables, and rebuilding each PC from its log gives the same tables again.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "admin_test_support.h"
+#include "sys_test_support.h"
+#include "vilo-core/acc/external_map.h"
+#include "vilo-core/adm_company/company_update.h"
+#include "vilo-core/adm_settings/setting_set.h"
+#include "vilo-core/engine/rebuild.h"
+#include "vilo-core/tax/tax_events.h"
+#include "vilo-core/tax/tax_schema.h"
+#include "vilo-oplog/oplog_store.h"
+
+namespace vilo::core::admin_testing {
+namespace {
+
+using engine::OpDraft;
+using engine::testing::rows_of;
+using engine::testing::TestPc;
+using Snapshot = std::vector<std::vector<std::string>>;
+
+Snapshot snapshot(store::Connection& c) {
+    return {
+        rows_of(c, "SELECT key, value_json, hex(hlc) FROM settings ORDER BY key"),
+        rows_of(c, "SELECT * FROM company"),
+        rows_of(c, "SELECT field, hex(hlc) FROM company_lww ORDER BY field"),
+        rows_of(c, "SELECT hex(id), name, rate, kind, active, hex(hlc) FROM tax_rates ORDER BY id"),
+        rows_of(c,
+                "SELECT hex(id), name, rate_ids_json, sort, active, hex(hlc) FROM tax_classes "
+                "ORDER BY id"),
+        rows_of(c,
+                "SELECT target, subject_kind, hex(subject_id), external_name, external_group, "
+                "hex(updated_hlc) FROM acc_external_map ORDER BY target, subject_id"),
+        rows_of(c, "SELECT hex(party_id), default_currency FROM supplier_profiles"),
+        rows_of(c, "SELECT status, COUNT(*) FROM oplog GROUP BY status"),
+    };
+}
+
+std::vector<oplog::Envelope> own_log(TestPc& pc) {
+    auto rows = oplog::read_oplog_rows(pc.connection, oplog::OpStatus::Applied).value();
+    std::erase_if(
+        rows, [&](const oplog::Envelope& op) { return op.device_id != pc.engine->device_id(); });
+    return rows;
+}
+
+// One random change of one of the four kinds of record.
+OpDraft random_change(std::mt19937& rng, int round) {
+    auto pick = [&](auto... options) {
+        const std::vector<std::string> all{options...};
+        return all[rng() % all.size()];
+    };
+    switch (rng() % 5) {
+        case 0: {
+            const std::string key = pick("tax.registered", "rep.week_start", "pos.cash_rounding");
+            nlohmann::ordered_json value = rng() % 2 == 0;
+            if (key == "rep.week_start") {
+                value = pick("monday", "sunday");
+            } else if (key == "pos.cash_rounding") {
+                value = rng() % 10'001;
+            }
+            return adm_settings::setting_operation(key, value).value();
+        }
+        case 1: {
+            records::CompanyFields fields;
+            if (rng() % 2)
+                fields.name = "Shop " + std::to_string(round);
+            if (rng() % 2)
+                fields.phones = std::to_string(rng() % 1000);
+            if (rng() % 2)
+                fields.currency = pick("LKR", "USD", "EUR");
+            if (rng() % 3 == 0)
+                fields.logo = rng() % 2 ? std::optional(std::vector<std::uint8_t>{0xFF, 0xD8, 0xFF})
+                                        : std::optional<std::vector<std::uint8_t>>();
+            if (rng() % 3 == 0)
+                fields.fy_start_month = static_cast<std::uint8_t>(1 + rng() % 12);
+            return adm_company::encode_company_update({fields}).value();
+        }
+        case 2:
+            return engine::make_draft(
+                       tax::kTaxRateUpsertedOp,
+                       records::TaxRate{types::Id(40 + rng() % 3), "Rate " + std::to_string(round),
+                                        types::Rate(static_cast<std::int64_t>(rng() % 300'000)),
+                                        static_cast<tax::TaxKind>(rng() % 3), rng() % 4 != 0})
+                .value();
+        case 3: {
+            const types::Id id =
+                rng() % 2 ? tax::kBuiltInClasses[rng() % 3].id : types::Id(60 + rng() % 2);
+            std::vector<types::Id> rates;
+            for (std::uint64_t r = 40; r < 43; ++r) {
+                if (rng() % 2)
+                    rates.push_back(types::Id(r));
+            }
+            return engine::make_draft(
+                       tax::kTaxClassUpsertedOp,
+                       records::TaxClass{id, "Class " + std::to_string(round), rates})
+                .value();
+        }
+        default: {
+            records::MapSubject subject = records::map_subject::Account{types::Id(7 + rng() % 2)};
+            if (rng() % 3 == 0)
+                subject = records::map_subject::Party{types::Id(7 + rng() % 2)};
+            return engine::make_draft(
+                       acc::kExternalMapSetOp,
+                       records::ExternalMapSet{
+                           static_cast<records::ExternalMapTarget>(rng() % 3), subject,
+                           "Name " + std::to_string(round),
+                           rng() % 2 ? std::optional<std::string>("Group") : std::nullopt})
+                .value();
+        }
+    }
+}
+
+// Shuffled, about one operation in four sent twice, in batches of 1 to 8.
+void send_shuffled(TestPc& to, std::vector<oplog::Envelope> ops, std::mt19937& rng) {
+    const std::size_t n = ops.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (rng() % 4 == 0)
+            ops.push_back(ops[i]);
+    }
+    std::shuffle(ops.begin(), ops.end(), rng);
+    for (std::size_t at = 0; at < ops.size();) {
+        const std::size_t size = std::min<std::size_t>(ops.size() - at, 1 + rng() % 8);
+        const auto report = to.receive({ops.begin() + at, ops.begin() + at + size});
+        EXPECT_EQ(report.rejected, 0u);
+        at += size;
+    }
+}
+
+class AdminConvergence : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(AdminConvergence, ShuffledExchangesAndRebuildsLeaveIdenticalTables) {
+    std::mt19937 rng(GetParam());
+    std::vector<TestPc> pcs;
+    pcs.push_back(shop_pc(1, kStart));
+    pcs.push_back(shop_pc(2, kStart + 3));
+    pcs.push_back(shop_pc(3, kStart - 2));
+    // One business: the gate applies only the operations of its admitted PCs.
+    sys::testing::form_business(pcs[0], {&pcs[1], &pcs[2]});
+    for (int round = 0; round < 60; ++round) {
+        TestPc& pc = pcs[rng() % pcs.size()];
+        pc.clock->advance(rng() % 3);
+        std::vector<OpDraft> drafts;
+        for (unsigned i = 0; i <= rng() % 3; ++i) {
+            drafts.push_back(random_change(rng, round));
+        }
+        pc.write(std::move(drafts));
+        if (rng() % 3 == 0) {
+            TestPc& from = pcs[rng() % pcs.size()];
+            TestPc& to = pcs[rng() % pcs.size()];
+            if (&from != &to) {
+                auto ops = own_log(from);
+                std::shuffle(ops.begin(), ops.end(), rng);
+                ops.resize(ops.size() / 2);
+                send_shuffled(to, std::move(ops), rng);
+            }
+        }
+    }
+    std::vector<oplog::Envelope> everything;
+    for (TestPc& pc : pcs) {
+        const auto own = own_log(pc);
+        everything.insert(everything.end(), own.begin(), own.end());
+    }
+    // A PC holds a received operation only once it holds its author's earlier ones; passes
+    // resend what a gap dropped, as the sync service does.
+    for (TestPc& pc : pcs) {
+        for (int pass = 0;
+             pass < 40 && engine::testing::count(pc.connection, "SELECT COUNT(*) FROM oplog") <
+                              static_cast<std::int64_t>(everything.size());
+             ++pass) {
+            send_shuffled(pc, everything, rng);
+        }
+        ASSERT_EQ(engine::testing::count(pc.connection, "SELECT COUNT(*) FROM oplog"),
+                  static_cast<std::int64_t>(everything.size()));
+    }
+
+    const Snapshot first = snapshot(pcs[0].connection);
+    EXPECT_FALSE(first[3].empty());
+    EXPECT_FALSE(first[5].empty());
+    EXPECT_EQ(first[7], (std::vector<std::string>{"applied|" + std::to_string(everything.size())}));
+    for (std::size_t i = 1; i < pcs.size(); ++i) {
+        EXPECT_EQ(snapshot(pcs[i].connection), first) << "PC " << i;
+    }
+    for (TestPc& pc : pcs) {
+        ASSERT_TRUE(engine::rebuild_projections(*pc.engine, pc.connection));
+        EXPECT_EQ(snapshot(pc.connection), first);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, AdminConvergence, ::testing::Values(1u, 7u, 42u, 2024u));
+
+}  // namespace
+}  // namespace vilo::core::admin_testing
