@@ -8,7 +8,7 @@
 
 #include <date/tz.h>
 
-#include "vilo-core/adm_company/company_profile.h"
+#include "vilo-core/adm_company/company_date.h"
 #include "vilo-types/try.h"
 
 namespace vilo::services::print {
@@ -46,34 +46,21 @@ std::int64_t day_start_ms(const date::time_zone* zone, date::local_days day) {
     }
 }
 
-date::local_days local_date_in(const date::time_zone* zone, std::int64_t ms) {
-    const date::sys_time<Ms> instant{Ms(ms)};
-    return date::floor<date::days>(zone->to_local(instant));
-}
-
 }  // namespace
-
-date::local_days local_date_of_ms(std::int64_t ms, std::string_view time_zone) {
-    return local_date_in(zone_or_utc(time_zone), ms);
-}
-
-std::int64_t local_midnight_ms(date::local_days day, std::string_view time_zone) {
-    return day_start_ms(zone_or_utc(time_zone), day);
-}
 
 DayWindow svc_local_day_window_ms(std::int64_t now_ms, std::string_view time_zone,
                                   std::int64_t days_back) {
     const date::time_zone* zone = zone_or_utc(time_zone);
-    const date::local_days day = local_date_in(zone, now_ms) - date::days(days_back);
+    const auto today = core::adm_company::local_date_at(time_zone, now_ms).days_since_epoch();
+    const date::local_days day{date::days(today - days_back)};
     return DayWindow{day_start_ms(zone, day), day_start_ms(zone, day + date::days(1))};
 }
 
 std::expected<CompanyHeader, core::engine::CoreError> svc_company_header(
     store::Connection& connection, std::int64_t now_ms) {
-    const auto profile = VILO_TRY(core::adm_company::load_company_profile(connection));
-    const date::year_month_day date{local_date_of_ms(now_ms, profile.time_zone)};
-    return CompanyHeader{now_ms, static_cast<int>(date.year()),
-                         static_cast<unsigned>(date.month())};
+    const types::CalendarDate date =
+        VILO_TRY(core::adm_company::company_local_date(connection, now_ms));
+    return CompanyHeader{now_ms, date.year(), date.month()};
 }
 
 }  // namespace vilo::services::print

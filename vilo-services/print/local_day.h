@@ -11,8 +11,6 @@
 #include <expected>
 #include <string_view>
 
-#include <date/date.h>
-
 #include "vilo-core/engine/core_error.h"
 #include "vilo-store/connection.h"
 
@@ -25,12 +23,6 @@ struct DayWindow {
     friend bool operator==(const DayWindow&, const DayWindow&) = default;
 };
 
-// The local date of the moment in the zone.
-date::local_days local_date_of_ms(std::int64_t ms, std::string_view time_zone);
-
-// The first instant of the local date.
-std::int64_t local_midnight_ms(date::local_days day, std::string_view time_zone);
-
 // The local day that lies `days_back` days before the local date of `now_ms` (0: today).
 DayWindow svc_local_day_window_ms(std::int64_t now_ms, std::string_view time_zone,
                                   std::int64_t days_back);
@@ -42,8 +34,8 @@ struct CompanyHeader {
     friend bool operator==(const CompanyHeader&, const CompanyHeader&) = default;
 };
 
-// `now_ms` with its local year and month in the company's time zone; fails with the error of
-// the company profile's read.
+// `now_ms` with its local year and month in the company's time zone (the company's local
+// date); fails with the error of the company profile's read.
 std::expected<CompanyHeader, core::engine::CoreError> svc_company_header(
     store::Connection& connection, std::int64_t now_ms);
 
