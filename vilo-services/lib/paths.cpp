@@ -150,13 +150,9 @@ Path photo_file_path(const Svc& svc, std::span<const std::uint8_t, 32> hash) {
     return data_photos_dir(svc) / (hex_of(hash) + ".blob");
 }
 
-std::optional<std::vector<std::uint8_t>> read_photo_blob(const Svc& svc,
-                                                         std::span<const std::uint8_t> hash) {
-    if (hash.size() != 32) {
-        return std::nullopt;
-    }
-    types::check_may_block("reading a photo");
-    std::ifstream in(photo_file_path(svc, hash.first<32>()), std::ios::binary);
+std::optional<std::vector<std::uint8_t>> read_whole_file(const Path& path) {
+    types::check_may_block("reading a file");
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         return std::nullopt;
     }
@@ -166,6 +162,14 @@ std::optional<std::vector<std::uint8_t>> read_photo_blob(const Svc& svc,
         return std::nullopt;
     }
     return bytes;
+}
+
+std::optional<std::vector<std::uint8_t>> read_photo_blob(const Svc& svc,
+                                                         std::span<const std::uint8_t> hash) {
+    if (hash.size() != 32) {
+        return std::nullopt;
+    }
+    return read_whole_file(photo_file_path(svc, hash.first<32>()));
 }
 
 Path data_messages_dir(const Svc& svc, unsigned __int128 message_id) {

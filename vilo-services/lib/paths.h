@@ -3,9 +3,9 @@
 // Everything this program keeps for one user lies in one data folder: `VILO_DATA_DIR` when it
 // is set (taken unchanged), else the user's data folder ($XDG_DATA_HOME, or ~/.local/share)
 // joined with "vilo". The path operations build paths and never touch the disk, except
-// `read_photo_blob` and `rollback_version`. Folders this program creates are readable by the
-// user alone (0700). Hashes and ids in names are lower-case hexadecimal, most significant byte
-// first.
+// `read_whole_file`, `read_photo_blob` and `rollback_version`. Folders this program creates are
+// readable by the user alone (0700). Hashes and ids in names are lower-case hexadecimal, most
+// significant byte first.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +41,8 @@ Path data_attachments_dir(const Svc& svc);
 Path data_photos_dir(const Svc& svc);
 Path data_accountant_exports_dir(const Svc& svc);
 Path photo_file_path(const Svc& svc, std::span<const std::uint8_t, 32> hash);
+// A file's whole content; none for any failure to read it. Blocks on the disk.
+std::optional<std::vector<std::uint8_t>> read_whole_file(const Path& path);
 // The stored photo's bytes; none for a hash that is not 32 bytes (nothing is read) and for
 // any failure to read it. Blocks on the disk.
 std::optional<std::vector<std::uint8_t>> read_photo_blob(const Svc& svc,

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "vilo-types/device_id.h"
+
 namespace vilo::services::secrets {
 
 namespace {
@@ -16,29 +18,10 @@ bool is_blank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 }  // namespace
 
 std::expected<void, ServiceError> store_backup_key(const Svc& svc, const BackupKey& key) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(64);
-    for (std::uint8_t b : key) {
-        text += kDigits[b >> 4];
-        text += kDigits[b & 0xF];
-    }
+    std::string text = types::hex_encode(key);
     auto stored = svc.secrets->set(kEntry, text);
     ::explicit_bzero(text.data(), text.size());
     if (!stored) {
@@ -69,7 +52,7 @@ std::expected<std::optional<BackupKey>, ServiceError> read_backup_key(const Svc&
                                      std::to_string(text.size()) + ")"};
     }
     for (std::size_t i = 0; !fault && i < text.size(); ++i) {
-        if (hex_value(text[i]) < 0) {
+        if (types::hex_digit_value(text[i]) < 0) {
             fault = ServiceError::Secret{
                 "backup key has a character that is not a "
                 "hexadecimal digit at position " +
@@ -79,10 +62,7 @@ std::expected<std::optional<BackupKey>, ServiceError> read_backup_key(const Svc&
     std::optional<BackupKey> key;
     if (!fault && text.size() == 64) {
         key.emplace();
-        for (std::size_t i = 0; i < 32; ++i) {
-            (*key)[i] =
-                static_cast<std::uint8_t>(hex_value(text[2 * i]) << 4 | hex_value(text[2 * i + 1]));
-        }
+        types::hex_decode(text, *key);
     }
     ::explicit_bzero(stored.data(), stored.size());
     if (fault) {

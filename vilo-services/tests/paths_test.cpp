@@ -19,12 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_tools::TempDir;
-
-unsigned mode_of(const fs::path& path) {
-    struct stat st {};
-    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
-    return st.st_mode & 07777;
-}
+using vilo::services::testing::mode_of;
 
 // Sets or clears environment variables for one test and puts them back after it.
 class EnvGuard {

@@ -32,25 +32,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono;
 using test_tools::TempDir;
+using vilo::services::testing::content_of;
+using vilo::services::testing::names_in;
 
 system_clock::time_point utc(int y, unsigned m, unsigned d, int h = 0, int min = 0) {
     return sys_days(year(y) / month(m) / day(d)) + hours(h) + minutes(min);
-}
-
-std::string read_all(const fs::path& path) {
-    std::ifstream in(path);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-std::vector<std::string> names_in(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) {
-        names.push_back(e.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 TEST(Logging, KeepsSevenDailyFilesAndStartsOneAtUtcMidnight) {
@@ -70,16 +56,16 @@ TEST(Logging, KeepsSevenDailyFilesAndStartsOneAtUtcMidnight) {
         EXPECT_EQ(names_in(dir.path()).size(), 7u);
         EXPECT_EQ(names_in(dir.path()).front(), "vilo.log.2026-12-04");
     }
-    EXPECT_EQ(read_all(dir.path() / "vilo.log.2026-12-16"),
+    EXPECT_EQ(content_of(dir.path() / "vilo.log.2026-12-16"),
               "2026-12-16T23:59:00.000Z info t: before midnight\n");
-    EXPECT_EQ(read_all(dir.path() / "vilo.log.2026-12-17"),
+    EXPECT_EQ(content_of(dir.path() / "vilo.log.2026-12-17"),
               "2026-12-17T00:00:00.000Z warn t: after midnight\n");
     // A restart on the same day appends.
     {
         LogWriter writer(dir.path(), kLogQueueLines, [] { return utc(2026, 12, 17, 1); });
         writer.push({utc(2026, 12, 17, 1), "info", "t", "again"});
     }
-    EXPECT_NE(read_all(dir.path() / "vilo.log.2026-12-17").find("after midnight\n2026"),
+    EXPECT_NE(content_of(dir.path() / "vilo.log.2026-12-17").find("after midnight\n2026"),
               std::string::npos);
 }
 
@@ -92,7 +78,7 @@ TEST(Logging, AFullQueueDropsTheNewLine) {
             accepted += writer.push({utc(2026, 1, 1), "info", "t", "line " + std::to_string(i)});
         }
     }
-    const std::string text = read_all(dir.path() / "vilo.log.2026-01-01");
+    const std::string text = content_of(dir.path() / "vilo.log.2026-01-01");
     EXPECT_LT(accepted.load(), 10000);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), accepted.load());
     EXPECT_NE(text.find("line 0\n"), std::string::npos);
@@ -121,7 +107,7 @@ TEST(Logging, TheLevelComesFromTheEnvironment) {
             }
             const auto files = names_in(dir.path() / "logs");
             const std::string text =
-                files.size() == 1 ? read_all(dir.path() / "logs" / files[0]) : "";
+                files.size() == 1 ? content_of(dir.path() / "logs" / files[0]) : "";
             const bool debug = text.find("a debug line") != std::string::npos;
             const bool info = text.find("an info line") != std::string::npos &&
                               text.find("still logged") != std::string::npos;
@@ -148,7 +134,7 @@ TEST(Logging, TheLastWordsOfAStoppingProgramReachTheFile) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT);
     const auto files = names_in(dir.path() / "logs");
     ASSERT_EQ(files.size(), 1u);
-    const std::string text = read_all(dir.path() / "logs" / files[0]);
+    const std::string text = content_of(dir.path() / "logs" / files[0]);
     EXPECT_NE(text.find("info vilo: an ordinary line\n"), std::string::npos) << text;
     EXPECT_NE(text.find("critical vilo: the invariant broke\n"), std::string::npos) << text;
 }

@@ -20,12 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using test_tools::repeat;
 using test_tools::TempDir;
-
-unsigned mode_of(const fs::path& path) {
-    struct stat st {};
-    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
-    return st.st_mode & 07777;
-}
+using vilo::services::testing::mode_of;
 
 TEST(BackupKey, ReadsTheStoredKeyAndNeverShowsIt) {
     auto t = testing::make_services(1000);

@@ -22,6 +22,13 @@
 
 namespace vilo::services::testing {
 
+// The permission bits of a file or folder (a link's own, never its target's).
+unsigned mode_of(const std::filesystem::path& path);
+// A file's whole content; empty when it cannot be read.
+std::string content_of(const std::filesystem::path& path);
+// The names in a folder, sorted.
+std::vector<std::string> names_in(const std::filesystem::path& dir);
+
 // Runs a task to its end on the test thread's event loop.
 template <class T>
 T run(QCoro::Task<T> task) {
