@@ -1,9 +1,11 @@
-// Costs the service layer promises to keep low.
+// Costs the service layer promises to keep low, each set against its baseline in one run: the
+// two sides take turns, so drift in the machine's speed hits both alike, and each benchmark
+// reports both sides' times and their ratio.
 //
-// Logging: a log call only formats the line and hands it to the queue; the writer thread
-// does the disk work. Its cost is set against writing the same line to a file on the calling
-// thread, as a logger without a queue would, both with the queue taking lines and with the
-// queue full (every line dropped).
+// Logging: a log call only formats the line and hands it to the queue; the writer thread does
+// the disk work. Its cost is set against writing the same line to a file on the calling
+// thread, as a logger without a queue would, once with the queue taking every line and once
+// with the queue full (every line dropped).
 //
 // Row readers: a list read through a row reader (prepare, typed and checked getters, one
 // record per row) against a bare SQLite step loop building the same records, over 100,000
@@ -36,60 +38,87 @@ namespace vilo::services {
 namespace {
 
 using oplog::bench::BenchDir;
+using Clock = std::chrono::steady_clock;
 
-// A line of ordinary length with three arguments.
-void log_one(std::uint64_t i) {
-    spdlog::info("sale {} completed: {} lines, total {}", i, 12, "1,250.00");
+// Each side's mean time per unit and the ratio first / second, as the benchmark's counters.
+void report(benchmark::State& state, const char* first, Clock::duration first_time,
+            const char* second, Clock::duration second_time, double units, double scale) {
+    const auto per_unit = [&](Clock::duration d) {
+        return std::chrono::duration<double>(d).count() * scale / units;
+    };
+    state.counters[first] = per_unit(first_time);
+    state.counters[second] = per_unit(second_time);
+    state.counters["ratio"] = per_unit(first_time) / per_unit(second_time);
 }
 
-// The queue takes every line: it is drained (outside the timing) long before it fills.
-void BM_LogCall(benchmark::State& state) {
-    BenchDir dir("vilo-services-bench");
-    auto writer = std::make_shared<LogWriter>(dir / "logs");
-    LogGuard guard = install_log_writer(writer);
-    std::uint64_t i = 0;
-    for (auto _ : state) {
-        log_one(i);
-        if (++i % 10'000 == 0) {
-            state.PauseTiming();
-            writer->flush();
-            state.ResumeTiming();
+constexpr int kLinesPerTurn = 1'000;
+
+// Appends the line formatted as the log file holds it, with one write per line.
+class DirectFile {
+  public:
+    explicit DirectFile(const std::filesystem::path& path)
+        : fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600)) {
+        if (fd_ < 0) {
+            throw std::runtime_error("cannot open the bench log");
         }
     }
-}
-BENCHMARK(BM_LogCall);
+    DirectFile(const DirectFile&) = delete;
+    DirectFile& operator=(const DirectFile&) = delete;
+    ~DirectFile() { ::close(fd_); }
 
-// A queue with no room drops every line, as a full one does.
-void BM_LogCallQueueFull(benchmark::State& state) {
-    BenchDir dir("vilo-services-bench");
-    LogGuard guard = install_log_writer(std::make_shared<LogWriter>(dir / "logs", 0));
-    std::uint64_t i = 0;
-    for (auto _ : state) {
-        log_one(i++);
-    }
-}
-BENCHMARK(BM_LogCallQueueFull);
-
-// The same line formatted as the log file holds it and appended with one write per line.
-void BM_LineWrittenToFile(benchmark::State& state) {
-    BenchDir dir("vilo-services-bench");
-    const int fd =
-        ::open((dir / "direct.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        throw std::runtime_error("cannot open the bench log");
-    }
-    std::uint64_t i = 0;
-    for (auto _ : state) {
+    void write(std::uint64_t i) const {
         const std::string text = LogWriter::format_line(
             LogLine{std::chrono::system_clock::now(), "info", "vilo",
-                    fmt::format("sale {} completed: {} lines, total {}", i++, 12, "1,250.00")});
-        if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+                    fmt::format("sale {} completed: {} lines, total {}", i, 12, "1,250.00")});
+        if (::write(fd_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
             throw std::runtime_error("short write");
         }
     }
-    ::close(fd);
+
+  private:
+    int fd_;
+};
+
+// Turns of 1,000 log calls (a line of ordinary length with three arguments) and 1,000 direct
+// writes. With room, the queue is drained between turns, outside the timing.
+void log_call_over_file_write(benchmark::State& state, std::size_t capacity) {
+    BenchDir dir("vilo-services-bench");
+    auto writer = std::make_shared<LogWriter>(dir / "logs", capacity);
+    LogGuard guard = install_log_writer(writer);
+    const DirectFile direct(dir / "direct.log");
+    Clock::duration call_time{}, write_time{};
+    std::uint64_t i = 0;
+    std::uint64_t turns = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int n = 0; n < kLinesPerTurn; ++n) {
+            spdlog::info("sale {} completed: {} lines, total {}", i + n, 12, "1,250.00");
+        }
+        const auto t1 = Clock::now();
+        for (int n = 0; n < kLinesPerTurn; ++n) {
+            direct.write(i + n);
+        }
+        const auto t2 = Clock::now();
+        call_time += t1 - t0;
+        write_time += t2 - t1;
+        i += kLinesPerTurn;
+        ++turns;
+        writer->flush();
+    }
+    report(state, "call_ns", call_time, "write_ns", write_time,
+           static_cast<double>(turns * kLinesPerTurn), 1e9);
 }
-BENCHMARK(BM_LineWrittenToFile);
+
+void BM_LogCallOverFileWrite(benchmark::State& state) {
+    log_call_over_file_write(state, kLogQueueLines);
+}
+BENCHMARK(BM_LogCallOverFileWrite)->UseRealTime()->MinTime(2.0);
+
+// A queue with no room drops every line, as a full one does.
+void BM_LogCallQueueFullOverFileWrite(benchmark::State& state) {
+    log_call_over_file_write(state, 0);
+}
+BENCHMARK(BM_LogCallQueueFullOverFileWrite)->UseRealTime()->MinTime(2.0);
 
 constexpr int kRows = 100'000;
 constexpr const char* kBrandsQuery =
@@ -125,54 +154,76 @@ class BrandsDb {
     BenchDir dir_;
 };
 
-void BM_RowReader(benchmark::State& state) {
-    BrandsDb data;
+// The same read as a bare step loop, on a connection opened as the store opens its own
+// (without SQLite's locking).
+class BareBrands {
+  public:
+    explicit BareBrands(const std::filesystem::path& path) {
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v2(db_, kBrandsQuery, -1, &statement_, nullptr) != SQLITE_OK) {
+            throw std::runtime_error("cannot open the bench database");
+        }
+    }
+    BareBrands(const BareBrands&) = delete;
+    BareBrands& operator=(const BareBrands&) = delete;
+    ~BareBrands() {
+        sqlite3_finalize(statement_);
+        sqlite3_close(db_);
+    }
+
+    std::vector<NamedRow> read() const {
+        std::vector<NamedRow> rows;
+        while (sqlite3_step(statement_) == SQLITE_ROW) {
+            const auto* id = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement_, 0));
+            const auto id_size = static_cast<std::size_t>(sqlite3_column_bytes(statement_, 0));
+            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement_, 1));
+            const auto name_size = static_cast<std::size_t>(sqlite3_column_bytes(statement_, 1));
+            rows.push_back(NamedRow{types::id_from_blob(std::span(id, id_size)).value(),
+                                    std::string(name, name_size)});
+        }
+        sqlite3_reset(statement_);
+        return rows;
+    }
+
+  private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+// The reader and the bare loop in turns, the first of each turn alternating.
+void BM_RowReaderOverBareLoop(benchmark::State& state) {
+    const BrandsDb data;
     auto connection = store::open_writer_connection(data.path());
     if (!connection) {
         throw std::runtime_error(connection.error().message());
     }
+    const BareBrands bare(data.path());
+    Clock::duration reader_time{}, bare_time{};
+    std::uint64_t turns = 0;
+    const auto timed = [](Clock::duration& total, auto&& read) {
+        const auto t0 = Clock::now();
+        const std::size_t rows = read();
+        total += Clock::now() - t0;
+        if (rows != kRows) {
+            throw std::runtime_error("a read failed");
+        }
+    };
+    const auto through_reader = [&] { return list_active_brands(*connection).value().size(); };
+    const auto through_loop = [&] { return bare.read().size(); };
     for (auto _ : state) {
-        auto rows = list_active_brands(*connection);
-        if (!rows || rows->size() != kRows) {
-            throw std::runtime_error("the reader failed");
+        if (turns % 2 == 0) {
+            timed(reader_time, through_reader);
+            timed(bare_time, through_loop);
+        } else {
+            timed(bare_time, through_loop);
+            timed(reader_time, through_reader);
         }
-        benchmark::DoNotOptimize(rows);
+        ++turns;
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    report(state, "reader_ms", reader_time, "bare_ms", bare_time, static_cast<double>(turns), 1e3);
 }
-BENCHMARK(BM_RowReader)->Unit(benchmark::kMillisecond);
-
-void BM_BareStepLoop(benchmark::State& state) {
-    BrandsDb data;
-    sqlite3* db = nullptr;
-    sqlite3_stmt* statement = nullptr;
-    // Without SQLite's own locking, as the store opens its connections.
-    if (sqlite3_open_v2(data.path().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db, kBrandsQuery, -1, &statement, nullptr) != SQLITE_OK) {
-        throw std::runtime_error("cannot open the bench database");
-    }
-    for (auto _ : state) {
-        std::vector<NamedRow> rows;
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            const auto* id = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, 0));
-            const auto id_size = static_cast<std::size_t>(sqlite3_column_bytes(statement, 0));
-            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
-            const auto name_size = static_cast<std::size_t>(sqlite3_column_bytes(statement, 1));
-            rows.push_back(NamedRow{types::id_from_blob(std::span(id, id_size)).value(),
-                                    std::string(name, name_size)});
-        }
-        sqlite3_reset(statement);
-        if (rows.size() != kRows) {
-            throw std::runtime_error("the loop failed");
-        }
-        benchmark::DoNotOptimize(rows);
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    state.SetItemsProcessed(state.iterations() * kRows);
-}
-BENCHMARK(BM_BareStepLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowReaderOverBareLoop)->UseRealTime()->MinTime(3.0);
 
 }  // namespace
 }  // namespace vilo::services
