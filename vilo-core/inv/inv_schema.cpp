@@ -287,14 +287,10 @@ const std::array<BuiltInUnit, 14> kBuiltInUnits = {{
 std::vector<store::Migration> inv_migrations() {
     const std::string component(kInvComponent);
     return {
-        {component, 1, std::string(kInvV1)},
-        {component, 2, store::MigrationFunction(seed_step)},
-        {component, 3, std::string(kInvV3)},
-        {component, 4, std::string(kInvV4)},
-        {component, 5, std::string(kInvV5)},
-        {component, 6, std::string(kInvV6)},
-        {component, 7, std::string(kInvV7)},
-        {component, 8, std::string(kInvV8)},
+        {component, 1, std::string(kInvV1)}, {component, 2, store::MigrationFunction(seed_step)},
+        {component, 3, std::string(kInvV3)}, {component, 4, std::string(kInvV4)},
+        {component, 5, std::string(kInvV5)}, {component, 6, std::string(kInvV6)},
+        {component, 7, std::string(kInvV7)}, {component, 8, std::string(kInvV8)},
     };
 }
 

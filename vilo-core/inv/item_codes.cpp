@@ -35,8 +35,7 @@ std::expected<ItemRecord, CoreError> require_item(store::Connection& connection,
 }
 
 std::expected<std::int64_t, CoreError> factor_of(store::Connection& connection,
-                                                 const ItemRecord& item,
-                                                 const types::Id& unit_id) {
+                                                 const ItemRecord& item, const types::Id& unit_id) {
     if (unit_id == item.base_unit_id) {
         return kBaseFactor;
     }
@@ -50,8 +49,7 @@ std::expected<std::int64_t, CoreError> factor_of(store::Connection& connection,
 }
 
 std::expected<types::Money, CoreError> price_in(store::Connection& connection,
-                                                const ItemRecord& item,
-                                                const types::Id& unit_id) {
+                                                const ItemRecord& item, const types::Id& unit_id) {
     if (unit_id == item.base_unit_id) {
         return item.retail_price;
     }

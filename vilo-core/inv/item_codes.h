@@ -75,8 +75,9 @@ std::expected<std::int64_t, engine::CoreError> item_unit_factor(store::Connectio
 
 // The item's price for the base unit; the unit's own price when set; else the item's price
 // times the factor over 1000, rounded half away from zero.
-std::expected<types::Money, engine::CoreError> item_unit_retail_price(
-    store::Connection& connection, const types::Id& item_id, const types::Id& unit_id);
+std::expected<types::Money, engine::CoreError> item_unit_retail_price(store::Connection& connection,
+                                                                      const types::Id& item_id,
+                                                                      const types::Id& unit_id);
 
 // `unit_id` when it is the base unit or an active unit of the item, else the base unit.
 std::expected<types::Id, engine::CoreError> effective_sale_unit(store::Connection& connection,

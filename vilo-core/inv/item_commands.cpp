@@ -101,8 +101,7 @@ std::optional<T> effective(const rec::Change<T>& change, const std::optional<T>&
 
 std::expected<types::Id, CoreError> inv_create_item(engine::Engine& engine,
                                                     store::Connection& connection,
-                                                    const perm::Actor& actor,
-                                                    const NewItem& item) {
+                                                    const perm::Actor& actor, const NewItem& item) {
     const std::string_view name = types::trim_unicode_space(item.name);
     if (name.empty()) {
         return std::unexpected(invalid("item name is required"));
@@ -112,50 +111,49 @@ std::expected<types::Id, CoreError> inv_create_item(engine::Engine& engine,
     }
     VILO_TRY(check_stock_levels(item.min_qty, item.max_qty, item.reorder_qty));
     const types::Id id = types::new_id();
-    return item_write(
-        engine, connection, actor,
-        [&](engine::WriteContext& ctx) -> std::expected<std::pair<types::Id, engine::OpDraft>,
-                                                        CoreError> {
-            store::Connection& c = ctx.connection();
-            VILO_TRY(check_item_refs(c, item.tax_class_id, item.base_unit_id, item.category_id,
-                                     item.brand_id));
-            rec::ItemCreated created;
-            created.code = std::string(types::trim_unicode_space(item.code));
-            if (created.code.empty()) {
-                AutomaticCode automatic =
-                    VILO_TRY(next_item_code(ctx, item.category_id, ctx.device_id()));
-                created.code = std::move(automatic.code);
-                created.code_seq = automatic.sequence;
-            } else if (VILO_TRY(item_code_taken(c, created.code, std::nullopt))) {
-                return std::unexpected(code_used(created.code));
-            }
-            created.currency = VILO_TRY(adm_company::load_company_profile(c)).currency;
-            created.id = id;
-            created.name = std::string(name);
-            created.name_alt1 = trimmed_or_none(item.name_alt1);
-            created.name_alt2 = trimmed_or_none(item.name_alt2);
-            created.category_id = item.category_id;
-            created.brand_id = item.brand_id;
-            created.description = trimmed_or_none(item.description);
-            created.item_type = std::string(item_type_text(item.item_type));
-            created.tax_class_id = item.tax_class_id;
-            created.base_unit_id = item.base_unit_id;
-            created.retail_price = item.retail_price;
-            created.tracking = "none";
-            created.min_qty = item.min_qty;
-            created.max_qty = item.max_qty;
-            created.reorder_qty = item.reorder_qty;
-            created.preferred_supplier_id = item.preferred_supplier_id;
-            created.shelf_location = trimmed_or_none(item.shelf_location);
-            return with_draft(id, kItemCreatedOp, created);
-        });
+    return item_write(engine, connection, actor,
+                      [&](engine::WriteContext& ctx)
+                          -> std::expected<std::pair<types::Id, engine::OpDraft>, CoreError> {
+                          store::Connection& c = ctx.connection();
+                          VILO_TRY(check_item_refs(c, item.tax_class_id, item.base_unit_id,
+                                                   item.category_id, item.brand_id));
+                          rec::ItemCreated created;
+                          created.code = std::string(types::trim_unicode_space(item.code));
+                          if (created.code.empty()) {
+                              AutomaticCode automatic =
+                                  VILO_TRY(next_item_code(ctx, item.category_id, ctx.device_id()));
+                              created.code = std::move(automatic.code);
+                              created.code_seq = automatic.sequence;
+                          } else if (VILO_TRY(item_code_taken(c, created.code, std::nullopt))) {
+                              return std::unexpected(code_used(created.code));
+                          }
+                          created.currency =
+                              VILO_TRY(adm_company::load_company_profile(c)).currency;
+                          created.id = id;
+                          created.name = std::string(name);
+                          created.name_alt1 = trimmed_or_none(item.name_alt1);
+                          created.name_alt2 = trimmed_or_none(item.name_alt2);
+                          created.category_id = item.category_id;
+                          created.brand_id = item.brand_id;
+                          created.description = trimmed_or_none(item.description);
+                          created.item_type = std::string(item_type_text(item.item_type));
+                          created.tax_class_id = item.tax_class_id;
+                          created.base_unit_id = item.base_unit_id;
+                          created.retail_price = item.retail_price;
+                          created.tracking = "none";
+                          created.min_qty = item.min_qty;
+                          created.max_qty = item.max_qty;
+                          created.reorder_qty = item.reorder_qty;
+                          created.preferred_supplier_id = item.preferred_supplier_id;
+                          created.shelf_location = trimmed_or_none(item.shelf_location);
+                          return with_draft(id, kItemCreatedOp, created);
+                      });
 }
 
 std::expected<void, CoreError> inv_update_item(engine::Engine& engine,
                                                store::Connection& connection,
                                                const perm::Actor& actor, const types::Id& item_id,
-                                               const types::Hlc& base_hlc,
-                                               rec::ItemFields patch) {
+                                               const types::Hlc& base_hlc, rec::ItemFields patch) {
     if (patch.code) {
         const std::string_view code = types::trim_unicode_space(*patch.code);
         patch.code = code.empty() ? std::nullopt : std::optional<std::string>(code);
@@ -169,8 +167,8 @@ std::expected<void, CoreError> inv_update_item(engine::Engine& engine,
     }
     VILO_TRY(item_write(
         engine, connection, actor,
-        [&](engine::WriteContext& ctx) -> std::expected<std::pair<bool, engine::OpDraft>,
-                                                        CoreError> {
+        [&](engine::WriteContext& ctx)
+            -> std::expected<std::pair<bool, engine::OpDraft>, CoreError> {
             store::Connection& c = ctx.connection();
             const ItemRecord stored = VILO_TRY(load_or_not_found(c, item_id));
             if (stored.updated_hlc != base_hlc) {
@@ -209,14 +207,14 @@ std::expected<void, CoreError> inv_set_item_active(engine::Engine& engine,
                                                    store::Connection& connection,
                                                    const perm::Actor& actor,
                                                    const types::Id& item_id, bool active) {
-    VILO_TRY(item_write(
-        engine, connection, actor,
-        [&](engine::WriteContext& ctx) -> std::expected<std::pair<bool, engine::OpDraft>,
-                                                        CoreError> {
-            VILO_TRY(load_or_not_found(ctx.connection(), item_id));
-            return with_draft(true, active ? kItemReactivatedOp : kItemDeactivatedOp,
-                              rec::RecordRef{item_id});
-        }));
+    VILO_TRY(item_write(engine, connection, actor,
+                        [&](engine::WriteContext& ctx)
+                            -> std::expected<std::pair<bool, engine::OpDraft>, CoreError> {
+                            VILO_TRY(load_or_not_found(ctx.connection(), item_id));
+                            return with_draft(true,
+                                              active ? kItemReactivatedOp : kItemDeactivatedOp,
+                                              rec::RecordRef{item_id});
+                        }));
     return {};
 }
 
@@ -225,13 +223,13 @@ std::expected<void, CoreError> inv_set_item_photo(engine::Engine& engine,
                                                   const perm::Actor& actor,
                                                   const types::Id& item_id,
                                                   const std::optional<rec::PhotoRef>& photo) {
-    VILO_TRY(item_write(
-        engine, connection, actor,
-        [&](engine::WriteContext& ctx) -> std::expected<std::pair<bool, engine::OpDraft>,
-                                                        CoreError> {
-            VILO_TRY(load_or_not_found(ctx.connection(), item_id));
-            return with_draft(true, kItemPhotoSetOp, rec::ItemPhotoSet{item_id, photo});
-        }));
+    VILO_TRY(
+        item_write(engine, connection, actor,
+                   [&](engine::WriteContext& ctx)
+                       -> std::expected<std::pair<bool, engine::OpDraft>, CoreError> {
+                       VILO_TRY(load_or_not_found(ctx.connection(), item_id));
+                       return with_draft(true, kItemPhotoSetOp, rec::ItemPhotoSet{item_id, photo});
+                   }));
     return {};
 }
 
@@ -247,8 +245,8 @@ std::expected<void, CoreError> inv_set_item_unit(engine::Engine& engine,
     }
     VILO_TRY(item_write(
         engine, connection, actor,
-        [&](engine::WriteContext& ctx) -> std::expected<std::pair<bool, engine::OpDraft>,
-                                                        CoreError> {
+        [&](engine::WriteContext& ctx)
+            -> std::expected<std::pair<bool, engine::OpDraft>, CoreError> {
             if (unit.retail_price) {
                 VILO_TRY(require(ctx, actor, "inv.item.price_edit"));
             }
@@ -256,10 +254,10 @@ std::expected<void, CoreError> inv_set_item_unit(engine::Engine& engine,
             if (unit.unit_id == item.base_unit_id) {
                 return std::unexpected(invalid("the base unit is not an alternative unit"));
             }
-            return with_draft(true, kItemUnitSetOp,
-                              rec::ItemUnitSet{unit.item_id, unit.unit_id, unit.factor_milli,
-                                               unit.retail_price, unit.is_purchase_default,
-                                               unit.is_sale_default});
+            return with_draft(
+                true, kItemUnitSetOp,
+                rec::ItemUnitSet{unit.item_id, unit.unit_id, unit.factor_milli, unit.retail_price,
+                                 unit.is_purchase_default, unit.is_sale_default});
         }));
     return {};
 }
@@ -277,33 +275,30 @@ std::expected<void, CoreError> inv_remove_item_unit(engine::Engine& engine,
     return {};
 }
 
-std::expected<types::Id, CoreError> inv_add_barcode(engine::Engine& engine,
-                                                    store::Connection& connection,
-                                                    const perm::Actor& actor,
-                                                    const types::Id& item_id,
-                                                    const std::optional<types::Id>& unit_id,
-                                                    std::string_view text) {
+std::expected<types::Id, CoreError> inv_add_barcode(
+    engine::Engine& engine, store::Connection& connection, const perm::Actor& actor,
+    const types::Id& item_id, const std::optional<types::Id>& unit_id, std::string_view text) {
     const std::string code(types::trim_unicode_space(text));
     const Symbology symbology = VILO_TRY(validate_barcode(code));
     const types::Id id = types::new_id();
     return item_write(
         engine, connection, actor,
-        [&](engine::WriteContext& ctx) -> std::expected<std::pair<types::Id, engine::OpDraft>,
-                                                        CoreError> {
+        [&](engine::WriteContext& ctx)
+            -> std::expected<std::pair<types::Id, engine::OpDraft>, CoreError> {
             store::Connection& c = ctx.connection();
             VILO_TRY(load_or_not_found(c, item_id));
-            const bool has = VILO_TRY(c.query_value<bool>(
-                                          "SELECT EXISTS(SELECT 1 FROM item_barcodes WHERE "
-                                          "item_id = ?1 AND code = ?2 AND active = 1)",
-                                          item_id, code))
-                                 .value_or(false);
+            const bool has =
+                VILO_TRY(c.query_value<bool>("SELECT EXISTS(SELECT 1 FROM item_barcodes WHERE "
+                                             "item_id = ?1 AND code = ?2 AND active = 1)",
+                                             item_id, code))
+                    .value_or(false);
             if (has) {
                 return std::unexpected(invalid("this item already has that barcode"));
             }
-            return with_draft(id, kBarcodeAddedOp,
-                              rec::BarcodeAdded{id, item_id, unit_id, code,
-                                                std::string(symbology_text(symbology)), false,
-                                                std::nullopt});
+            return with_draft(
+                id, kBarcodeAddedOp,
+                rec::BarcodeAdded{id, item_id, unit_id, code,
+                                  std::string(symbology_text(symbology)), false, std::nullopt});
         });
 }
 
@@ -313,9 +308,8 @@ std::expected<GeneratedBarcode, CoreError> inv_generate_internal_barcode(
     const types::Id id = types::new_id();
     return item_write(
         engine, connection, actor,
-        [&](engine::WriteContext& ctx) -> std::expected<std::pair<GeneratedBarcode,
-                                                                  engine::OpDraft>,
-                                                        CoreError> {
+        [&](engine::WriteContext& ctx)
+            -> std::expected<std::pair<GeneratedBarcode, engine::OpDraft>, CoreError> {
             store::Connection& c = ctx.connection();
             VILO_TRY(load_or_not_found(c, item_id));
             const auto device = VILO_TRY(sys::get_device(c, ctx.device_id()));
@@ -328,20 +322,16 @@ std::expected<GeneratedBarcode, CoreError> inv_generate_internal_barcode(
                 device_code[0] >= 'A' && device_code[0] <= 'J') {
                 const auto prefix = VILO_TRY(
                     adm_settings::read_setting_json<std::string>(c, "inv.business_barcode_prefix"));
-                generated.code = internal_ean13(prefix.value_or("00"),
-                                                static_cast<std::uint32_t>(device_code[0] - 'A'),
-                                                sequence);
+                generated.code =
+                    internal_ean13(prefix.value_or("00"),
+                                   static_cast<std::uint32_t>(device_code[0] - 'A'), sequence);
                 symbology = Symbology::Ean13;
             } else {
                 generated.code = internal_code128(device_code, sequence);
             }
-            const rec::BarcodeAdded added{id,
-                                          item_id,
-                                          unit_id,
-                                          generated.code,
-                                          std::string(symbology_text(symbology)),
-                                          true,
-                                          sequence};
+            const rec::BarcodeAdded added{
+                id,   item_id, unit_id, generated.code, std::string(symbology_text(symbology)),
+                true, sequence};
             return with_draft(std::move(generated), kBarcodeAddedOp, added);
         });
 }

@@ -57,12 +57,9 @@ std::expected<types::Id, engine::CoreError> inv_create_item(engine::Engine& engi
 // `base_hlc` is the item's `updated_hlc` as the editor loaded it: any later accepted change,
 // whatever fields it touched, makes the edit stale (`Conflict` with the stored user and time).
 // A given price needs "inv.item.price_edit" as well.
-std::expected<void, engine::CoreError> inv_update_item(engine::Engine& engine,
-                                                       store::Connection& connection,
-                                                       const perm::Actor& actor,
-                                                       const types::Id& item_id,
-                                                       const types::Hlc& base_hlc,
-                                                       records::ItemFields patch);
+std::expected<void, engine::CoreError> inv_update_item(
+    engine::Engine& engine, store::Connection& connection, const perm::Actor& actor,
+    const types::Id& item_id, const types::Hlc& base_hlc, records::ItemFields patch);
 
 // Records the operation whatever the item's current state.
 std::expected<void, engine::CoreError> inv_set_item_active(engine::Engine& engine,
@@ -71,11 +68,9 @@ std::expected<void, engine::CoreError> inv_set_item_active(engine::Engine& engin
                                                            const types::Id& item_id, bool active);
 
 // None removes the photo.
-std::expected<void, engine::CoreError> inv_set_item_photo(engine::Engine& engine,
-                                                          store::Connection& connection,
-                                                          const perm::Actor& actor,
-                                                          const types::Id& item_id,
-                                                          const std::optional<records::PhotoRef>& photo);
+std::expected<void, engine::CoreError> inv_set_item_photo(
+    engine::Engine& engine, store::Connection& connection, const perm::Actor& actor,
+    const types::Id& item_id, const std::optional<records::PhotoRef>& photo);
 
 struct ItemUnitInput {
     types::Id item_id;
@@ -102,12 +97,9 @@ std::expected<void, engine::CoreError> inv_remove_item_unit(engine::Engine& engi
 
 // The trimmed text, classified (its refusals unchanged); refused when the item already has it
 // as an active barcode (exact comparison). The new barcode's id.
-std::expected<types::Id, engine::CoreError> inv_add_barcode(engine::Engine& engine,
-                                                            store::Connection& connection,
-                                                            const perm::Actor& actor,
-                                                            const types::Id& item_id,
-                                                            const std::optional<types::Id>& unit_id,
-                                                            std::string_view text);
+std::expected<types::Id, engine::CoreError> inv_add_barcode(
+    engine::Engine& engine, store::Connection& connection, const perm::Actor& actor,
+    const types::Id& item_id, const std::optional<types::Id>& unit_id, std::string_view text);
 
 enum class InternalBarcodeKind : std::uint8_t { Ean13, Code128 };
 

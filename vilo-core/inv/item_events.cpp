@@ -117,8 +117,8 @@ std::vector<FieldChange> changes_of(const rec::ItemFields& f) {
 }
 
 std::expected<bool, CoreError> exists_item(store::Connection& connection, const types::Id& id) {
-    return VILO_TRY(connection.query_value<bool>(
-                        "SELECT EXISTS(SELECT 1 FROM items WHERE id = ?1)", id))
+    return VILO_TRY(
+               connection.query_value<bool>("SELECT EXISTS(SELECT 1 FROM items WHERE id = ?1)", id))
         .value_or(false);
 }
 
@@ -198,9 +198,9 @@ std::expected<ProjectionOutcome, CoreError> apply_tracking(engine::WriteContext&
 }
 
 std::expected<void, CoreError> rebuild_search_index(store::Connection& c) {
-    VILO_TRY(c.exec(
-        "DELETE FROM items_fts; INSERT INTO items_fts(rowid, item_id, search_text) "
-        "SELECT rowid, id, search_text FROM items"));
+    VILO_TRY(
+        c.exec("DELETE FROM items_fts; INSERT INTO items_fts(rowid, item_id, search_text) "
+               "SELECT rowid, id, search_text FROM items"));
     return {};
 }
 
@@ -378,8 +378,8 @@ std::expected<void, CoreError> refresh_item_search_text(engine::WriteContext& ct
         row->rowid));
     const auto own = item_id.bytes();
     if (holder && std::equal(holder->begin(), holder->end(), own.begin(), own.end())) {
-        VILO_TRY(c.execute("UPDATE items_fts SET search_text = ?1 WHERE rowid = ?2", text,
-                           row->rowid));
+        VILO_TRY(
+            c.execute("UPDATE items_fts SET search_text = ?1 WHERE rowid = ?2", text, row->rowid));
         return {};
     }
     if (holder || !inserted) {
@@ -391,8 +391,8 @@ std::expected<void, CoreError> refresh_item_search_text(engine::WriteContext& ct
 }
 
 std::vector<std::string_view> ItemsProjection::kinds() const {
-    return {rec::kItemCreatedKind,       rec::kItemUpdatedKind,     rec::kItemDeactivatedKind,
-            rec::kItemReactivatedKind,   rec::kItemPhotoSetKind,    rec::kItemTrackingSetKind};
+    return {rec::kItemCreatedKind,     rec::kItemUpdatedKind,  rec::kItemDeactivatedKind,
+            rec::kItemReactivatedKind, rec::kItemPhotoSetKind, rec::kItemTrackingSetKind};
 }
 
 std::expected<ProjectionOutcome, CoreError> ItemsProjection::apply(
@@ -416,9 +416,9 @@ std::expected<ProjectionOutcome, CoreError> ItemsProjection::apply(
 }
 
 std::expected<void, CoreError> ItemsProjection::reset(engine::WriteContext& ctx) const {
-    VILO_TRY(ctx.connection().exec(
-        "DELETE FROM items; DELETE FROM items_lww; DELETE FROM items_fts; "
-        "DELETE FROM item_photo_blobs;"));
+    VILO_TRY(
+        ctx.connection().exec("DELETE FROM items; DELETE FROM items_lww; DELETE FROM items_fts; "
+                              "DELETE FROM item_photo_blobs;"));
     return {};
 }
 
@@ -447,8 +447,9 @@ std::expected<void, CoreError> ItemCodesProjection::reset(engine::WriteContext& 
 }
 
 void register_item_kinds(engine::ComponentRegistry& registry) {
-    for (const engine::OpKind* kind : {&kItemCreatedOp, &kItemUpdatedOp, &kItemDeactivatedOp,
-                                       &kItemReactivatedOp, &kItemPhotoSetOp, &kItemTrackingSetOp}) {
+    for (const engine::OpKind* kind :
+         {&kItemCreatedOp, &kItemUpdatedOp, &kItemDeactivatedOp, &kItemReactivatedOp,
+          &kItemPhotoSetOp, &kItemTrackingSetOp}) {
         registry.register_op_kind(*kind);
     }
     registry.add_lww_table("items_lww");

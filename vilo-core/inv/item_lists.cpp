@@ -139,10 +139,10 @@ std::expected<std::vector<ItemListRow>, CoreError> run_item_list_query(
 }
 
 std::expected<ItemListPage, CoreError> inv_query_items(store::Connection& connection,
-                                                      const perm::Actor& actor,
-                                                      const ItemListFilter& filter,
-                                                      ItemListSort sort, bool descending,
-                                                      std::uint64_t offset, std::uint64_t limit) {
+                                                       const perm::Actor& actor,
+                                                       const ItemListFilter& filter,
+                                                       ItemListSort sort, bool descending,
+                                                       std::uint64_t offset, std::uint64_t limit) {
     VILO_TRY(require_view(connection, actor));
     const bool show_cost = VILO_TRY(perm::check_permission(connection, actor, "inv.cost.view"));
     std::string where(status_condition(filter.status));
@@ -181,8 +181,9 @@ std::expected<ItemListPage, CoreError> inv_query_items(store::Connection& connec
     return page;
 }
 
-std::expected<std::vector<ItemListRow>, CoreError> inv_list_items(
-    store::Connection& connection, const perm::Actor& actor, std::span<const types::Id> ids) {
+std::expected<std::vector<ItemListRow>, CoreError> inv_list_items(store::Connection& connection,
+                                                                  const perm::Actor& actor,
+                                                                  std::span<const types::Id> ids) {
     VILO_TRY(require_view(connection, actor));
     if (ids.empty()) {
         return std::vector<ItemListRow>{};
@@ -208,8 +209,7 @@ std::expected<std::vector<ItemListRow>, CoreError> inv_list_items(
 std::expected<stock::MovementPage, CoreError> item_movements(store::Connection& connection,
                                                              const perm::Actor& actor,
                                                              const types::Id& item_id,
-                                                             MovementSide side,
-                                                             std::uint64_t limit,
+                                                             MovementSide side, std::uint64_t limit,
                                                              std::uint64_t offset) {
     stock::MovementFilter filter;
     filter.item_id = item_id;
@@ -237,10 +237,9 @@ std::expected<std::vector<BrandRow>, CoreError> list_brands(store::Connection& c
         "SELECT b.id, b.name, b.active, (SELECT COUNT(*) FROM items i WHERE i.brand_id = b.id "
         "AND i.active = 1) FROM brands b ORDER BY b.name COLLATE NOCASE",
         [](const store::Statement& s) -> std::expected<BrandRow, CoreError> {
-            return BrandRow{VILO_TRY(s.column_value<types::Id>(0)),
-                            VILO_TRY(s.column_value<std::string>(1)),
-                            VILO_TRY(s.column_value<bool>(2)),
-                            VILO_TRY(s.column_value<std::int64_t>(3))};
+            return BrandRow{
+                VILO_TRY(s.column_value<types::Id>(0)), VILO_TRY(s.column_value<std::string>(1)),
+                VILO_TRY(s.column_value<bool>(2)), VILO_TRY(s.column_value<std::int64_t>(3))};
         });
 }
 

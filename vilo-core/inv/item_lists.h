@@ -89,8 +89,7 @@ std::expected<stock::MovementPage, engine::CoreError> item_movements(
 
 // Codes shared by two or more active items (ASCII case ignored) plus barcode texts active on
 // two or more active items: groups, not items.
-std::expected<std::int64_t, engine::CoreError> count_duplicate_codes(
-    store::Connection& connection);
+std::expected<std::int64_t, engine::CoreError> count_duplicate_codes(store::Connection& connection);
 
 struct BrandRow {
     types::Id id;

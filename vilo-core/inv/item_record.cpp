@@ -40,7 +40,7 @@ ItemType item_type_from_text(std::string_view text) {
 }
 
 std::expected<std::optional<ItemRecord>, CoreError> inv_load_item(store::Connection& connection,
-                                                                 const types::Id& id) {
+                                                                  const types::Id& id) {
     return store::first_row<CoreError>(
         connection,
         "SELECT code, name, name_alt1, name_alt2, category_id, brand_id, description, item_type, "
@@ -71,7 +71,8 @@ std::expected<std::optional<ItemRecord>, CoreError> inv_load_item(store::Connect
             item.active = VILO_TRY(s.column_value<bool>(18));
             item.updated_hlc = VILO_TRY(s.column_value<types::Hlc>(19));
             item.updated_by = VILO_TRY(s.column_value<std::optional<types::Id>>(20));
-            const auto hash = VILO_TRY(s.column_value<std::optional<std::vector<std::uint8_t>>>(21));
+            const auto hash =
+                VILO_TRY(s.column_value<std::optional<std::vector<std::uint8_t>>>(21));
             const auto size = VILO_TRY(s.column_value<std::optional<std::int64_t>>(22));
             if (hash && hash->size() == 32 && size) {
                 ItemPhoto photo;
@@ -137,8 +138,7 @@ std::expected<void, CoreError> check_stock_levels(const std::optional<types::Qty
     return {};
 }
 
-std::expected<bool, CoreError> item_code_taken(store::Connection& connection,
-                                               std::string_view code,
+std::expected<bool, CoreError> item_code_taken(store::Connection& connection, std::string_view code,
                                                const std::optional<types::Id>& own) {
     return VILO_TRY(connection.query_value<bool>(
                         "SELECT EXISTS(SELECT 1 FROM items WHERE lower(code) = lower(?1) "

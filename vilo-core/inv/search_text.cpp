@@ -81,8 +81,8 @@ std::optional<std::string> build_fts_query(std::string_view text) {
             finish_word();
             continue;
         }
-        word.append(text.substr(static_cast<std::size_t>(start),
-                                static_cast<std::size_t>(i - start)));
+        word.append(
+            text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
         searchable = searchable || (c >= 0 && is_token_character(c));
     }
     finish_word();

@@ -113,9 +113,9 @@ std::expected<ProjectionOutcome, CoreError> StockTakesProjection::apply(
 
 std::expected<void, CoreError> StockTakesProjection::reset(engine::WriteContext& ctx) const {
     store::Connection& c = ctx.connection();
-    VILO_TRY(c.exec(
-        "DELETE FROM stock_take_known; DELETE FROM stock_take_counts; "
-        "DELETE FROM stock_take_expected; DELETE FROM stock_takes;"));
+    VILO_TRY(
+        c.exec("DELETE FROM stock_take_known; DELETE FROM stock_take_counts; "
+               "DELETE FROM stock_take_expected; DELETE FROM stock_takes;"));
     return doc::delete_documents_of_type(c, "stock_take");
 }
 

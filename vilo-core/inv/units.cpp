@@ -50,10 +50,9 @@ std::expected<std::vector<UnitRow>, CoreError> list_units(store::Connection& con
     return store::read_rows<CoreError>(
         connection, "SELECT id, code, name, allows_decimal FROM units ORDER BY code",
         [](const store::Statement& s) -> std::expected<UnitRow, CoreError> {
-            return UnitRow{VILO_TRY(s.column_value<types::Id>(0)),
-                           VILO_TRY(s.column_value<std::string>(1)),
-                           VILO_TRY(s.column_value<std::string>(2)),
-                           VILO_TRY(s.column_value<bool>(3))};
+            return UnitRow{
+                VILO_TRY(s.column_value<types::Id>(0)), VILO_TRY(s.column_value<std::string>(1)),
+                VILO_TRY(s.column_value<std::string>(2)), VILO_TRY(s.column_value<bool>(3))};
         });
 }
 
@@ -70,21 +69,20 @@ std::expected<std::string, CoreError> unit_display_name(store::Connection& conne
 
 std::expected<bool, CoreError> unit_allows_decimal(store::Connection& connection,
                                                    const types::Id& unit_id) {
-    return VILO_TRY(connection.query_value<bool>(
-                        "SELECT allows_decimal FROM units WHERE id = ?1", unit_id))
+    return VILO_TRY(connection.query_value<bool>("SELECT allows_decimal FROM units WHERE id = ?1",
+                                                 unit_id))
         .value_or(false);
 }
 
-std::expected<std::optional<types::Id>, CoreError> find_unit_by_code(
-    store::Connection& connection, std::string_view code) {
+std::expected<std::optional<types::Id>, CoreError> find_unit_by_code(store::Connection& connection,
+                                                                     std::string_view code) {
     return VILO_TRY(connection.query_value<types::Id>(
         "SELECT id FROM units WHERE lower(code) = lower(?1) ORDER BY id LIMIT 1",
         types::trim_unicode_space(code)));
 }
 
 std::expected<std::int64_t, CoreError> execute_with_id(store::Connection& connection,
-                                                       std::string_view sql,
-                                                       const types::Id& id) {
+                                                       std::string_view sql, const types::Id& id) {
     store::Statement statement = VILO_TRY(connection.prepare(sql));
     VILO_TRY(statement.bind_all(id));
     if (VILO_TRY(statement.step())) {

@@ -14,9 +14,9 @@ namespace {
 using engine::CoreError;
 
 constexpr MovementType kAllTypes[] = {
-    MovementType::Sale,       MovementType::SaleReturn, MovementType::Receipt,
-    MovementType::SupplierReturn, MovementType::Adjustment, MovementType::StockTake,
-    MovementType::TransferIn, MovementType::TransferOut, MovementType::Opening};
+    MovementType::Sale,           MovementType::SaleReturn,  MovementType::Receipt,
+    MovementType::SupplierReturn, MovementType::Adjustment,  MovementType::StockTake,
+    MovementType::TransferIn,     MovementType::TransferOut, MovementType::Opening};
 
 // The clock bound of a millisecond: its milliseconds, a zero counter and a zero device.
 std::vector<std::uint8_t> clock_bound(std::uint64_t ms) {

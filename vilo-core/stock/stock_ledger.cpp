@@ -69,7 +69,7 @@ void register_stock_component(engine::ComponentRegistry& registry) {
 }
 
 std::expected<StockFigures, CoreError> stock_balance_or_zero(store::Connection& connection,
-                                                            const types::Id& item_id) {
+                                                             const types::Id& item_id) {
     const auto row = VILO_TRY(store::first_row<CoreError>(
         connection,
         "SELECT last_cost, on_hand, avg_cost, value_at_cost FROM stock_balances "

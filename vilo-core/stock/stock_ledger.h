@@ -60,6 +60,6 @@ struct StockFigures {
 
 // The item's balance at the main location; all zero and no last cost without a row.
 std::expected<StockFigures, engine::CoreError> stock_balance_or_zero(store::Connection& connection,
-                                                                    const types::Id& item_id);
+                                                                     const types::Id& item_id);
 
 }  // namespace vilo::core::stock
