@@ -99,7 +99,9 @@ inline void set_unit(TestPc& pc, const types::Id& item, const types::Id& unit, s
 template <class T>
 oplog::Envelope op_at(const engine::OpKind& kind, const T& record, std::uint64_t wall_ms,
                       std::uint8_t device = 5) {
-    return admin_testing::op_at(kind, record, wall_ms, device);
+    oplog::Envelope op = admin_testing::op_at(kind, record, wall_ms, device);
+    op.device_id = op.hlc.device;
+    return op;
 }
 
 // Applies `op` through the registry's projection for its kind, in a transaction of its own.
