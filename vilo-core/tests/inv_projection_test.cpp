@@ -50,8 +50,8 @@ ItemFields price_is(std::int64_t price) {
 }
 
 std::string hlc_hex(std::uint64_t wall, std::uint8_t device = 5) {
-    const auto bytes = types::encode_hlc(
-        types::Hlc{wall, 0, engine::testing::test_key(device).device_id()});
+    const auto bytes =
+        types::encode_hlc(types::Hlc{wall, 0, engine::testing::test_key(device).device_id()});
     static const char* digits = "0123456789ABCDEF";
     std::string out;
     for (std::uint8_t b : bytes) {
@@ -161,15 +161,17 @@ TEST(InvProjection, PhotosTrackingAndReceivedCodeNumbers) {
     ASSERT_TRUE(apply(pc, op_at(kItemTrackingSetOp,
                                 records::ItemTrackingSet{kTea, records::Tracking::Batch}, 39)));
     EXPECT_EQ(load(pc, kTea).tracking, "serial");
-    EXPECT_EQ(apply(pc, op_at(kItemTrackingSetOp,
-                              records::ItemTrackingSet{types::Id(5), records::Tracking::Batch}, 41)),
-              ProjectionOutcome::wait("item:" + types::Id(5).text()));
+    EXPECT_EQ(
+        apply(pc, op_at(kItemTrackingSetOp,
+                        records::ItemTrackingSet{types::Id(5), records::Tracking::Batch}, 41)),
+        ProjectionOutcome::wait("item:" + types::Id(5).text()));
 }
 
 TEST(InvProjection, UnitRowsFollowTheirRowAndPriceClocks) {
     TestPc pc = inv_pc();
     ASSERT_TRUE(apply(pc, op_at(kItemCreatedOp, created_record(kTea, "T", "Tea"), 1)));
-    auto unit_set = [&](std::uint64_t wall, std::int64_t factor, std::optional<std::int64_t> price) {
+    auto unit_set = [&](std::uint64_t wall, std::int64_t factor,
+                        std::optional<std::int64_t> price) {
         std::optional<types::Money> money;
         if (price) {
             money = types::Money(*price);
@@ -185,8 +187,8 @@ TEST(InvProjection, UnitRowsFollowTheirRowAndPriceClocks) {
     const auto key = "item_unit:" + kTea.text() + ":" + kBox.text();
     EXPECT_EQ(unit_set(5, 6'000, 100), ProjectionOutcome::release(key));
     // A price change moves only the price clock.
-    ASSERT_TRUE(pc.connection.execute(
-        "UPDATE item_units SET retail_price = 120, price_hlc = ?1", types::Hlc{9, 0, {}}));
+    ASSERT_TRUE(pc.connection.execute("UPDATE item_units SET retail_price = 120, price_hlc = ?1",
+                                      types::Hlc{9, 0, {}}));
     EXPECT_EQ(unit_set(7, 12'000, 110), ProjectionOutcome::release(key));
     EXPECT_EQ(row(), (std::vector<std::string>{"12000|120|1|1|0000000000000007|0000000000000009"}));
     ASSERT_TRUE(unit_set(6, 3'000, 50));  // older than the row: nothing changes
@@ -199,12 +201,14 @@ TEST(InvProjection, UnitRowsFollowTheirRowAndPriceClocks) {
     ASSERT_TRUE(unit_set(11, 2'000, std::nullopt));
     EXPECT_EQ(row(), (std::vector<std::string>{"2000|NULL|1|1|000000000000000B|000000000000000B"}));
     // A removal of a unit never seen keeps an inactive row; a unit set for an unknown item waits.
-    ASSERT_TRUE(apply(pc, op_at(kItemUnitRemovedOp, records::ItemUnitRemoved{types::Id(3), kBox}, 4)));
+    ASSERT_TRUE(
+        apply(pc, op_at(kItemUnitRemovedOp, records::ItemUnitRemoved{types::Id(3), kBox}, 4)));
     EXPECT_EQ(count(pc.connection, "SELECT COUNT(*) FROM item_units WHERE active = 0"), 1);
-    EXPECT_EQ(apply(pc, op_at(kItemUnitSetOp,
-                              records::ItemUnitSet{types::Id(3), kBox, 1, std::nullopt, false, false},
-                              12)),
-              ProjectionOutcome::wait("item:" + types::Id(3).text()));
+    EXPECT_EQ(
+        apply(pc,
+              op_at(kItemUnitSetOp,
+                    records::ItemUnitSet{types::Id(3), kBox, 1, std::nullopt, false, false}, 12)),
+        ProjectionOutcome::wait("item:" + types::Id(3).text()));
 }
 
 TEST(InvProjection, BarcodesAndTheSearchText) {
@@ -219,13 +223,14 @@ TEST(InvProjection, BarcodesAndTheSearchText) {
                                                     std::nullopt},
                               11)),
               ProjectionOutcome::release("barcode:" + x9.text()));
-    ASSERT_TRUE(apply(pc, op_at(kBarcodeAddedOp,
-                                records::BarcodeAdded{abc, kTea, kBox, "ABC", "code128", true, 7},
-                                12)));
+    ASSERT_TRUE(
+        apply(pc, op_at(kBarcodeAddedOp,
+                        records::BarcodeAdded{abc, kTea, kBox, "ABC", "code128", true, 7}, 12)));
     EXPECT_EQ(rows_of(pc.connection, "SELECT search_text FROM items"),
               (std::vector<std::string>{"cc-1 café crème abc x9"}));
-    EXPECT_EQ(rows_of(pc.connection, "SELECT rowid = (SELECT rowid FROM items), search_text "
-                                     "FROM items_fts"),
+    EXPECT_EQ(rows_of(pc.connection,
+                      "SELECT rowid = (SELECT rowid FROM items), search_text "
+                      "FROM items_fts"),
               (std::vector<std::string>{"1|cc-1 café crème abc x9"}));
     EXPECT_EQ(rows_of(pc.connection,
                       "SELECT next_seq FROM number_series WHERE series_key = 'barcode_internal'"),
@@ -235,8 +240,9 @@ TEST(InvProjection, BarcodesAndTheSearchText) {
     EXPECT_EQ(rows_of(pc.connection, "SELECT search_text FROM items_fts"),
               (std::vector<std::string>{"cc-1 café crème x9"}));
     ASSERT_TRUE(apply(pc, op_at(kBarcodeRemovedOp, records::RecordRef{abc}, 20)));
-    EXPECT_EQ(rows_of(pc.connection, "SELECT substr(hex(active_hlc), 1, 16), active "
-                                     "FROM item_barcodes WHERE code = 'ABC'"),
+    EXPECT_EQ(rows_of(pc.connection,
+                      "SELECT substr(hex(active_hlc), 1, 16), active "
+                      "FROM item_barcodes WHERE code = 'ABC'"),
               (std::vector<std::string>{"000000000000001E|0"}));
 }
 
@@ -249,8 +255,7 @@ TEST(InvProjection, UnitsKeepTheBuiltInsThroughARebuild) {
         codes.push_back(unit.code);
     }
     EXPECT_EQ(codes, (std::vector<std::string>{"bag", "box", "cm", "dozen", "g", "kg", "l",
-                                               "length", "m", "ml", "pack", "pcs", "roll",
-                                               "tin"}));
+                                               "length", "m", "ml", "pack", "pcs", "roll", "tin"}));
     std::vector<engine::OpDraft> drafts;
     for (const auto& unit : {records::UnitCreated{types::Id(1099), "KG", "Big kilo", true},
                              records::UnitCreated{types::Id(1100), "crate", "Crate", false},
@@ -272,33 +277,39 @@ TEST(InvProjection, UnitsKeepTheBuiltInsThroughARebuild) {
     EXPECT_EQ(unit_display_name(pc.connection, types::Id(1099), "x"), "Big kilo");
     EXPECT_EQ(unit_display_name(pc.connection, types::Id(1100), "x"), "");
     EXPECT_EQ(count(pc.connection, "SELECT COUNT(*) FROM units"), 15);
-    EXPECT_EQ(execute_with_id(pc.connection, "SELECT ?1", kTea),
-              std::unexpected(engine::CoreError::validation("a statement with rows is not executed")));
-    EXPECT_FALSE(execute_with_id(pc.connection, "DELETE FROM units WHERE id = ?1 OR id = ?2", kTea));
+    EXPECT_EQ(
+        execute_with_id(pc.connection, "SELECT ?1", kTea),
+        std::unexpected(engine::CoreError::validation("a statement with rows is not executed")));
+    EXPECT_FALSE(
+        execute_with_id(pc.connection, "DELETE FROM units WHERE id = ?1 OR id = ?2", kTea));
 }
 
 TEST(InvProjection, BatchesKeepTheEarlierExpiry) {
     TestPc pc = inv_pc();
     const types::Id batch{40};
     for (const auto& [expiry, wall] :
-         std::vector<std::pair<std::optional<std::string>, std::uint64_t>>{
-             {std::nullopt, 1}, {"2026-3-5", 2}, {"2025-12-31", 3}, {"soon", 4}, {"2027-01-01", 5}}) {
-        ASSERT_TRUE(apply(pc, op_at(kBatchCreatedOp,
-                                    records::BatchCreated{batch, kTea, "L-1", expiry}, wall)));
+         std::vector<std::pair<std::optional<std::string>, std::uint64_t>>{{std::nullopt, 1},
+                                                                           {"2026-3-5", 2},
+                                                                           {"2025-12-31", 3},
+                                                                           {"soon", 4},
+                                                                           {"2027-01-01", 5}}) {
+        ASSERT_TRUE(apply(
+            pc, op_at(kBatchCreatedOp, records::BatchCreated{batch, kTea, "L-1", expiry}, wall)));
     }
     EXPECT_EQ(rows_of(pc.connection, "SELECT batch_no, expiry_date FROM batches"),
               (std::vector<std::string>{"L-1|2025-12-31"}));
     EXPECT_EQ(normalized_expiry("2026-3-5"), "2026-03-05");
     EXPECT_EQ(normalized_expiry("2026-02-30"), std::nullopt);
     EXPECT_EQ(normalized_expiry("2026-03-05x"), std::nullopt);
-    const records::BatchMoved moved{types::Id(8),
-                                    {{types::Id(60), kTea, batch, types::Qty(-2000), std::nullopt},
-                                     {types::Id(60), kTea, types::Id(41), types::Qty(-1000),
-                                      types::Id(59)}}};
+    const records::BatchMoved moved{
+        types::Id(8),
+        {{types::Id(60), kTea, batch, types::Qty(-2000), std::nullopt},
+         {types::Id(60), kTea, types::Id(41), types::Qty(-1000), types::Id(59)}}};
     ASSERT_TRUE(apply(pc, op_at(kBatchMovedOp, moved, 6)));
     ASSERT_TRUE(apply(pc, op_at(kBatchMovedOp, moved, 6)));
-    EXPECT_EQ(rows_of(pc.connection, "SELECT qty, pick_no, source_movement_id IS NULL "
-                                     "FROM batch_moves ORDER BY pick_no"),
+    EXPECT_EQ(rows_of(pc.connection,
+                      "SELECT qty, pick_no, source_movement_id IS NULL "
+                      "FROM batch_moves ORDER BY pick_no"),
               (std::vector<std::string>{"-2000|0|1", "-1000|1|0"}));
     // Without its stock movement a batch row counts in no balance.
     EXPECT_EQ(count(pc.connection, "SELECT COUNT(*) FROM batch_balances"), 0);
@@ -306,8 +317,9 @@ TEST(InvProjection, BatchesKeepTheEarlierExpiry) {
 
 TEST(InvSchema, MigrationsRunOnceAndCarryRowsForward) {
     TestPc pc = inv_pc();
-    EXPECT_EQ(rows_of(pc.connection, "SELECT group_concat(version) FROM (SELECT version FROM "
-                                     "schema_migrations WHERE component = 'inv' ORDER BY version)"),
+    EXPECT_EQ(rows_of(pc.connection,
+                      "SELECT group_concat(version) FROM (SELECT version FROM "
+                      "schema_migrations WHERE component = 'inv' ORDER BY version)"),
               (std::vector<std::string>{"1,2,3,4,5,6,7,8"}));
     // A database at version 3 runs 4 to 8: unit rows get their price clock, items no size.
     auto c = store::open_in_memory_store().value();
@@ -320,9 +332,10 @@ TEST(InvSchema, MigrationsRunOnceAndCarryRowsForward) {
     }
     ASSERT_TRUE(store::run_component_migrations(c, first));
     ASSERT_TRUE(c.execute("DELETE FROM units WHERE id = ?1", kBox));
-    ASSERT_TRUE(c.execute("INSERT INTO item_units(item_id, unit_id, factor_milli, hlc) "
-                          "VALUES (?1, ?2, 2000, x'0102')",
-                          kTea, kBox));
+    ASSERT_TRUE(
+        c.execute("INSERT INTO item_units(item_id, unit_id, factor_milli, hlc) "
+                  "VALUES (?1, ?2, 2000, x'0102')",
+                  kTea, kBox));
     ASSERT_TRUE(c.execute(
         "INSERT INTO items(id, code, name, search_text, item_type, tax_class_id, base_unit_id, "
         "retail_price, currency, created_hlc, updated_hlc) VALUES (?1, 'T', 'T', '', 'stock', "
@@ -330,7 +343,8 @@ TEST(InvSchema, MigrationsRunOnceAndCarryRowsForward) {
         kTea, kPcs));
     EXPECT_EQ(store::run_component_migrations(c, steps), 5U);
     EXPECT_EQ(store::run_component_migrations(c, steps), 0U);
-    EXPECT_EQ(rows_of(c, "SELECT hex(price_hlc) FROM item_units"), (std::vector<std::string>{"0102"}));
+    EXPECT_EQ(rows_of(c, "SELECT hex(price_hlc) FROM item_units"),
+              (std::vector<std::string>{"0102"}));
     EXPECT_EQ(rows_of(c, "SELECT photo_size FROM items"), (std::vector<std::string>{"NULL"}));
     // Seeding again fills only what is missing.
     ASSERT_TRUE(c.execute("UPDATE units SET name = 'Stück' WHERE id = ?1", kPcs));
@@ -351,8 +365,8 @@ TEST(InvSchema, LowStockViewListsStockItemsAtOrBelowTheirMinimum) {
         bool listed;
     };
     const Case cases[] = {
-        {"A", "stock", 5000, 5000, true, true},   {"B", "stock", 0, std::nullopt, true, true},
-        {"C", "stock", 5000, 6000, true, false},  {"D", "service", 5000, 0, true, false},
+        {"A", "stock", 5000, 5000, true, true},       {"B", "stock", 0, std::nullopt, true, true},
+        {"C", "stock", 5000, 6000, true, false},      {"D", "service", 5000, 0, true, false},
         {"E", "stock", std::nullopt, 0, true, false}, {"F", "stock", 5000, 0, false, false},
     };
     std::uint64_t n = 1;
@@ -370,8 +384,9 @@ TEST(InvSchema, LowStockViewListsStockItemsAtOrBelowTheirMinimum) {
                 id, types::Id(3001), *c.on_hand));
         }
     }
-    EXPECT_EQ(rows_of(pc.connection, "SELECT i.code, v.on_hand FROM v_low_stock v "
-                                     "JOIN items i ON i.id = v.item_id ORDER BY i.code"),
+    EXPECT_EQ(rows_of(pc.connection,
+                      "SELECT i.code, v.on_hand FROM v_low_stock v "
+                      "JOIN items i ON i.id = v.item_id ORDER BY i.code"),
               (std::vector<std::string>{"A|5000", "B|0"}));
 }
 

@@ -33,7 +33,9 @@ TEST(InvSearchQuery, OneQuotedPrefixTermPerWord) {
         {"", std::nullopt},
         {"ÉCLAIR", R"q("éclair"*)q"},
         {"say \"hi\"", R"q("say"* AND """hi"""*)q"},
-        {"a\tb\x01" "c", R"q("a"* AND "b"* AND "c"*)q"},
+        {"a\tb\x01"
+         "c",
+         R"q("a"* AND "b"* AND "c"*)q"},
         {"பால்", R"q("பால்"*)q"},
         {"NEAR(a b)", R"q("near(a"* AND "b)"*)q"},
         {"x* OR y", R"q("x*"* AND "or"* AND "y"*)q"},
@@ -82,10 +84,10 @@ TEST(InvSearch, FindsWholeWordsOfEveryScriptAccentsIgnored) {
         std::vector<std::uint64_t> ids;
     };
     const Case cases[] = {
-        {"café", {1}},         {"CAFE noir", {1}},  {"Cola 1.5L", {2}}, {"cola 1.5", {2}},
-        {"cola 15l", {}},      {"பால்", {3}},        {"பெ", {4}},        {"කිරි", {5}},
-        {"පැක", {5}},          {"creme brulee", {6}}, {"-", {}},         {"Cola -", {2}},
-        {"old", {}},           {"c-1", {1}},        {"   ", {}},
+        {"café", {1}},    {"CAFE noir", {1}},    {"Cola 1.5L", {2}}, {"cola 1.5", {2}},
+        {"cola 15l", {}}, {"பால்", {3}},          {"பெ", {4}},        {"කිරි", {5}},
+        {"පැක", {5}},     {"creme brulee", {6}}, {"-", {}},          {"Cola -", {2}},
+        {"old", {}},      {"c-1", {1}},          {"   ", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -94,24 +96,25 @@ TEST(InvSearch, FindsWholeWordsOfEveryScriptAccentsIgnored) {
 }
 
 TEST(InvSearch, TheIndexHoldsWholeTamilAndSinhalaWords) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("vilo-inv-vocab-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("vilo-inv-vocab-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto path = dir / "vilo.db";
     {
         auto c = store::open_writer_connection(path).value();
-        ASSERT_TRUE(store::run_component_migrations(c, engine::testing::program_registry().migrations()));
+        ASSERT_TRUE(
+            store::run_component_migrations(c, engine::testing::program_registry().migrations()));
         auto tx = store::Transaction::begin(c);
         auto ctx = engine::testing::test_context(c);
-        for (const auto& [id, name] : std::vector<std::pair<int, std::string>>{
-                 {1, "பால் பெல்ட்"}, {2, "කිරි පැකට්"}}) {
-            ASSERT_TRUE(c.execute(
-                "INSERT INTO items(id, code, name, search_text, item_type, tax_class_id, "
-                "base_unit_id, retail_price, currency, created_hlc, updated_hlc) VALUES "
-                "(?1, 'X', ?2, '', 'stock', x'00', x'00', 1, 'LKR', x'00', x'00')",
-                types::Id(static_cast<std::uint64_t>(id)), name));
-            ASSERT_TRUE(refresh_item_search_text(ctx, types::Id(static_cast<std::uint64_t>(id)),
-                                                 true));
+        for (const auto& [id, name] :
+             std::vector<std::pair<int, std::string>>{{1, "பால் பெல்ட்"}, {2, "කිරි පැකට්"}}) {
+            ASSERT_TRUE(
+                c.execute("INSERT INTO items(id, code, name, search_text, item_type, tax_class_id, "
+                          "base_unit_id, retail_price, currency, created_hlc, updated_hlc) VALUES "
+                          "(?1, 'X', ?2, '', 'stock', x'00', x'00', 1, 'LKR', x'00', x'00')",
+                          types::Id(static_cast<std::uint64_t>(id)), name));
+            ASSERT_TRUE(
+                refresh_item_search_text(ctx, types::Id(static_cast<std::uint64_t>(id)), true));
         }
         ASSERT_TRUE(tx->commit());
     }
@@ -128,8 +131,8 @@ TEST(InvSearch, ManyMatchesAreCappedAndOrderedByLength) {
     std::vector<std::pair<std::string, std::string>> items;
     // 600 items whose automatic codes all start with "itm"; the name length falls, then rises.
     for (int i = 1; i <= 600; ++i) {
-        items.emplace_back("ITM-" + std::to_string(i), std::string(static_cast<std::size_t>(
-                                                           1 + (i * 37) % 50), 'q'));
+        items.emplace_back("ITM-" + std::to_string(i),
+                           std::string(static_cast<std::size_t>(1 + (i * 37) % 50), 'q'));
     }
     items.emplace_back("RARE", "tea");
     items.emplace_back("RARE2", "green tea with mint");
@@ -160,8 +163,9 @@ TEST(InvSearch, TheIndexFollowsItemsByRowidAndIsRebuiltWhenKeysMoved) {
     auto rename = [&](std::uint64_t id, std::string name, std::uint64_t wall) {
         records::ItemFields fields;
         fields.name = std::move(name);
-        ASSERT_TRUE(apply(pc, op_at(kItemUpdatedOp,
-                                    records::ItemUpdated{types::Id(id), fields, std::nullopt}, wall)));
+        ASSERT_TRUE(
+            apply(pc, op_at(kItemUpdatedOp,
+                            records::ItemUpdated{types::Id(id), fields, std::nullopt}, wall)));
     };
     rename(1, "apricot", 10);
     EXPECT_EQ(search(pc, "apple"), std::vector<std::uint64_t>{});
@@ -179,8 +183,7 @@ TEST(InvSearch, TheIndexFollowsItemsByRowidAndIsRebuiltWhenKeysMoved) {
     rename(1, "avocado", 20);
     EXPECT_EQ(count(pc.connection, in_step), 3);
     EXPECT_EQ(count(pc.connection, "SELECT COUNT(*) FROM items_fts"), 3);
-    ASSERT_TRUE(pc.connection.exec(
-        "UPDATE items_fts SET rowid = 77 WHERE rowid = 3;"));
+    ASSERT_TRUE(pc.connection.exec("UPDATE items_fts SET rowid = 77 WHERE rowid = 3;"));
     rename(3, "cranberry", 30);
     EXPECT_EQ(count(pc.connection, in_step), 3);
     EXPECT_EQ(count(pc.connection, "SELECT COUNT(*) FROM items_fts"), 3);
@@ -205,9 +208,10 @@ struct ListShop {
     ListShop() {
         store::Connection& c = pc.connection;
         EXPECT_TRUE(c.execute("INSERT INTO roles(id, name) VALUES (?1, 'Viewer')", types::Id(51)));
-        EXPECT_TRUE(c.execute("INSERT INTO role_permissions(role_id, permission_key, flag, hlc) "
-                              "VALUES (?1, 'inv.movements.view', 1, zeroblob(44))",
-                              types::Id(51)));
+        EXPECT_TRUE(
+            c.execute("INSERT INTO role_permissions(role_id, permission_key, flag, hlc) "
+                      "VALUES (?1, 'inv.movements.view', 1, zeroblob(44))",
+                      types::Id(51)));
         core::testing::insert_user(c, {kViewer, types::Id(51), "Viewer"});
         EXPECT_TRUE(c.exec(
             "INSERT INTO categories(id, parent_id, code, name) VALUES "
@@ -269,10 +273,12 @@ TEST(InvLists, StatusFiltersSortsAndCategories) {
     EXPECT_EQ(shop.list(with(ItemListStatus::Out)), (V{"B0", "N1"}));
     EXPECT_EQ(shop.list(with(ItemListStatus::Negative)), (V{"N1"}));
     EXPECT_EQ(shop.list(with(ItemListStatus::Inactive)), (V{"X1"}));
-    EXPECT_EQ(shop.list(with(ItemListStatus::All), ItemListSort::Name), (V{"A5", "B0", "N1", "P9", "S5"}));
+    EXPECT_EQ(shop.list(with(ItemListStatus::All), ItemListSort::Name),
+              (V{"A5", "B0", "N1", "P9", "S5"}));
     EXPECT_EQ(shop.list(with(ItemListStatus::All), ItemListSort::Name, true),
               (V{"S5", "P9", "B0", "N1", "A5"}));
-    EXPECT_EQ(shop.list(with(ItemListStatus::All), ItemListSort::OnHand), (V{"N1", "B0", "S5", "A5", "P9"}));
+    EXPECT_EQ(shop.list(with(ItemListStatus::All), ItemListSort::OnHand),
+              (V{"N1", "B0", "S5", "A5", "P9"}));
     EXPECT_EQ(shop.list({types::Id(0xC1), "", ItemListStatus::All}), (V{"B0", "S5"}));
     EXPECT_EQ(shop.list({types::Id(0xC9), "", ItemListStatus::All}), V{});
     EXPECT_EQ(shop.list({std::nullopt, "BAN", ItemListStatus::All}), (V{"B0", "N1"}));
@@ -306,7 +312,8 @@ TEST(InvLists, RowsForIdsDuplicatesAndBrands) {
     // Received from other PCs: the command refuses a code another active item has.
     const types::Id b(2);
     ASSERT_TRUE(apply(shop.pc, op_at(kItemCreatedOp, created_record(b, "abc-1", "b"), 1)));
-    ASSERT_TRUE(apply(shop.pc, op_at(kItemCreatedOp, created_record(types::Id(3), "Abc-1", "c"), 1)));
+    ASSERT_TRUE(
+        apply(shop.pc, op_at(kItemCreatedOp, created_record(types::Id(3), "Abc-1", "c"), 1)));
     const types::Id d = shop.item("D", "d", std::nullopt, std::nullopt);
     const types::Id e = shop.item("E", "e", std::nullopt, std::nullopt);
     const types::Id f = shop.item("F", "f", std::nullopt, std::nullopt);
