@@ -216,8 +216,10 @@ std::vector<std::uint8_t> code128_widths(std::string_view text) {
 
 std::string internal_ean13(std::string_view prefix, std::uint32_t device_digit,
                            std::uint64_t sequence) {
-    std::string prefix_digits = "00" + digits_of(prefix);
-    std::string code = "2" + prefix_digits.substr(prefix_digits.size() - 2);
+    std::string prefix_digits = "00";
+    prefix_digits += digits_of(prefix);
+    std::string code = "2";
+    code.append(prefix_digits, prefix_digits.size() - 2, 2);
     code.push_back(static_cast<char>('0' + device_digit % 10));
     code += zero_padded(sequence % 100'000'000, 8);
     code.push_back(gs1_check_digit(code));
@@ -225,7 +227,10 @@ std::string internal_ean13(std::string_view prefix, std::uint32_t device_digit,
 }
 
 std::string internal_code128(std::string_view device_code, std::uint64_t sequence) {
-    return "V" + std::string(device_code) + zero_padded(sequence, 6);
+    std::string code = "V";
+    code.append(device_code);
+    code += zero_padded(sequence, 6);
+    return code;
 }
 
 }  // namespace vilo::core::inv

@@ -63,7 +63,9 @@ store::SqlParam blob_of(const types::Id& id) {
 }
 
 std::string placeholder(const store::SqlParams& params) {
-    return "?" + std::to_string(params.size());
+    std::string text = "?";
+    text += std::to_string(params.size());
+    return text;
 }
 
 std::expected<void, CoreError> require_view(store::Connection& connection,

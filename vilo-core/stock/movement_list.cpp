@@ -58,7 +58,11 @@ std::expected<MovementPage, CoreError> list_stock_movements(store::Connection& c
 
     std::string where = "1 = 1";
     store::SqlParams params;
-    auto next = [&] { return "?" + std::to_string(params.size() + 1); };
+    auto next = [&] {
+        std::string text = "?";
+        text += std::to_string(params.size() + 1);
+        return text;
+    };
     if (filter.item_id) {
         where += " AND m.item_id = " + next();
         const auto bytes = filter.item_id->bytes();
