@@ -8,14 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "convergence_support.h"
 #include "inv_test_support.h"
 #include "vilo-core/engine/rebuild.h"
-#include "vilo-oplog/oplog_store.h"
 #include "vilo-store/read_rows.h"
 
 namespace vilo::core::inv::testing {
 namespace {
 
+using engine::testing::exchange_everything;
+using engine::testing::send_some;
 using Snapshot = std::vector<std::vector<std::string>>;
 
 Snapshot snapshot(store::Connection& c) {
@@ -34,13 +36,6 @@ Snapshot snapshot(store::Connection& c) {
                 "ORDER BY 1, 2, 3"),
         rows_of(c, "SELECT status, COUNT(*) FROM oplog GROUP BY status"),
     };
-}
-
-std::vector<oplog::Envelope> own_log(TestPc& pc) {
-    auto rows = oplog::read_oplog_rows(pc.connection, oplog::OpStatus::Applied).value();
-    std::erase_if(
-        rows, [&](const oplog::Envelope& op) { return op.device_id != pc.engine->device_id(); });
-    return rows;
 }
 
 std::vector<types::Id> ids_in(TestPc& pc, const std::string& sql) {
@@ -136,21 +131,6 @@ std::optional<engine::OpDraft> random_change(TestPc& pc, std::mt19937& rng,
     }
 }
 
-void send_shuffled(TestPc& to, std::vector<oplog::Envelope> ops, std::mt19937& rng) {
-    const std::size_t n = ops.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (rng() % 4 == 0)
-            ops.push_back(ops[i]);
-    }
-    std::shuffle(ops.begin(), ops.end(), rng);
-    for (std::size_t at = 0; at < ops.size();) {
-        const std::size_t size = std::min<std::size_t>(ops.size() - at, 1 + rng() % 8);
-        const auto report = to.receive({ops.begin() + at, ops.begin() + at + size});
-        EXPECT_EQ(report.rejected, 0u);
-        at += size;
-    }
-}
-
 class InvConvergence : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(InvConvergence, ShuffledExchangesAndRebuildsLeaveIdenticalTables) {
@@ -172,39 +152,19 @@ TEST_P(InvConvergence, ShuffledExchangesAndRebuildsLeaveIdenticalTables) {
             TestPc& from = pcs[rng() % pcs.size()];
             TestPc& to = pcs[rng() % pcs.size()];
             if (&from != &to) {
-                auto ops = own_log(from);
-                std::shuffle(ops.begin(), ops.end(), rng);
-                ops.resize(ops.size() / 2);
-                send_shuffled(to, std::move(ops), rng);
+                send_some(from, to, rng);
             }
         }
     }
-    std::vector<oplog::Envelope> everything;
-    for (TestPc& pc : pcs) {
-        const auto own = own_log(pc);
-        everything.insert(everything.end(), own.begin(), own.end());
-    }
-    for (TestPc& pc : pcs) {
-        for (int pass = 0; pass < 40 && count(pc.connection, "SELECT COUNT(*) FROM oplog") <
-                                            static_cast<std::int64_t>(everything.size());
-             ++pass) {
-            send_shuffled(pc, everything, rng);
-        }
-        ASSERT_EQ(count(pc.connection, "SELECT COUNT(*) FROM oplog"),
-                  static_cast<std::int64_t>(everything.size()));
-    }
+    const std::size_t operations = exchange_everything(pcs, rng);
+
     const Snapshot first = snapshot(pcs[0].connection);
     EXPECT_GT(first[0].size(), 3U);
     EXPECT_FALSE(first[2].empty());
     EXPECT_FALSE(first[3].empty());
     EXPECT_EQ(first[5], (std::vector<std::string>{std::to_string(first[0].size())}));
-    for (std::size_t i = 1; i < pcs.size(); ++i) {
-        EXPECT_EQ(snapshot(pcs[i].connection), first) << "PC " << i;
-    }
-    for (TestPc& pc : pcs) {
-        ASSERT_TRUE(engine::rebuild_projections(*pc.engine, pc.connection));
-        EXPECT_EQ(snapshot(pc.connection), first);
-    }
+    EXPECT_EQ(first[8], (std::vector<std::string>{"applied|" + std::to_string(operations)}));
+    engine::testing::expect_same_everywhere_and_after_rebuilds(pcs, first, &snapshot);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, InvConvergence, ::testing::Values(1u, 7u, 42u, 2024u));
