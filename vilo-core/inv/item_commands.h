@@ -28,25 +28,8 @@
 
 namespace vilo::core::inv {
 
-struct NewItem {
-    // Blank asks for an automatic code.
-    std::string code;
-    std::string name;
-    std::optional<std::string> name_alt1;
-    std::optional<std::string> name_alt2;
-    std::optional<types::Id> category_id;
-    std::optional<types::Id> brand_id;
-    std::optional<std::string> description;
-    ItemType item_type = ItemType::Stock;
-    types::Id tax_class_id;
-    types::Id base_unit_id;
-    types::Money retail_price;
-    std::optional<types::Qty> min_qty;
-    std::optional<types::Qty> max_qty;
-    std::optional<types::Qty> reorder_qty;
-    std::optional<types::Id> preferred_supplier_id;
-    std::optional<std::string> shelf_location;
-};
+// A blank code asks for an automatic one.
+using NewItem = ItemDetails;
 
 // The new item's id. The item takes the company's currency.
 std::expected<types::Id, engine::CoreError> inv_create_item(engine::Engine& engine,

@@ -37,8 +37,8 @@ struct ItemPhoto {
     friend bool operator==(const ItemPhoto&, const ItemPhoto&) = default;
 };
 
-struct ItemRecord {
-    types::Id id;
+// What an item's form gives: everything a creation sets but its id, currency and tracking.
+struct ItemDetails {
     std::string code;
     std::string name;
     std::optional<std::string> name_alt1;
@@ -50,13 +50,19 @@ struct ItemRecord {
     types::Id tax_class_id;
     types::Id base_unit_id;
     types::Money retail_price;
-    std::string currency;
-    std::string tracking;
     std::optional<types::Qty> min_qty;
     std::optional<types::Qty> max_qty;
     std::optional<types::Qty> reorder_qty;
     std::optional<types::Id> preferred_supplier_id;
     std::optional<std::string> shelf_location;
+
+    friend bool operator==(const ItemDetails&, const ItemDetails&) = default;
+};
+
+struct ItemRecord : ItemDetails {
+    types::Id id;
+    std::string currency;
+    std::string tracking;
     bool active = true;
     types::Hlc updated_hlc;
     std::optional<types::Id> updated_by;
