@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -137,6 +138,7 @@ Catalogue& catalogue() {
         const fs::path dir = fs::temp_directory_path() / "vilo-core-bench-inv";
         fs::remove_all(dir);
         fs::create_directories(dir);
+        std::atexit([] { fs::remove_all(fs::temp_directory_path() / "vilo-core-bench-inv"); });
         auto* c =
             new Catalogue{dir, must(store::open_writer_connection(dir / "vilo.db")), {}, {}, {}};
         static const engine::ComponentRegistry registry = components::build_component_registry();
