@@ -354,6 +354,29 @@ TEST(InvItems, GeneratedBarcodesFollowThePcAndTheSeries) {
     }
 }
 
+TEST(InvItems, AGenerationRefusedAfterItsNumberKeepsTheNumber) {
+    TestPc pc = inv_pc("A");
+    const types::Id tea = create(pc, new_item("Tea", "TEA"));
+    // A prefix stored as something other than a JSON text cannot be read.
+    ASSERT_TRUE(pc.connection.exec(
+        "INSERT INTO settings(key, value_json, hlc) VALUES ('inv.business_barcode_prefix', '5', "
+        "zeroblob(44))"));
+    const auto ops_before = ops(pc);
+    const auto refused = inv_generate_internal_barcode(*pc.engine, pc.connection, as(kOwner), tea,
+                                                       std::nullopt, InternalBarcodeKind::Ean13);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind(), CoreError::Kind::Encoding);
+    EXPECT_EQ(ops(pc), ops_before);
+    EXPECT_TRUE(series(pc).empty());
+    EXPECT_EQ(inv_generate_internal_barcode(*pc.engine, pc.connection, as(kCashier), tea,
+                                            std::nullopt, InternalBarcodeKind::Code128),
+              std::unexpected(CoreError::forbidden("inv.item.edit")));
+    const auto code128 = inv_generate_internal_barcode(*pc.engine, pc.connection, as(kOwner), tea,
+                                                       std::nullopt, InternalBarcodeKind::Code128);
+    ASSERT_TRUE(code128);
+    EXPECT_EQ(code128->code, "VA000001");
+}
+
 TEST(InvLookup, ScansMatchBarcodesExactlyThenCodes) {
     TestPc pc = inv_pc();
     const types::Id tea = create(pc, new_item("Tea", "ABC-1"));
