@@ -89,10 +89,16 @@ std::expected<OwnerKey, CoreError> verify_owner_password(store::Connection& conn
         if (owner_id && owner != *owner_id) {
             continue;
         }
-        // A missing or damaged escrow, or another password, only moves on to the next owner.
+        // A missing or damaged escrow, or another password, only moves on to the next owner;
+        // a database that cannot be read is not a wrong password and stops the search.
         auto key = adm_users::read_root_escrow(connection, owner, password);
         if (key) {
             return OwnerKey{owner, std::move(*key)};
+        }
+        const CoreError& error = key.error();
+        if (error.is<CoreError::Sqlite>() || error.is<CoreError::Store>() ||
+            error.is<CoreError::Oplog>()) {
+            return std::unexpected(error);
         }
     }
     return std::unexpected(CoreError::validation("adm-err-wrong-password"));

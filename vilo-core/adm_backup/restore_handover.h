@@ -36,7 +36,7 @@ struct OwnerKey {
 // The first active owner (or only `owner_id`, when given) whose escrow opens with the
 // password, with the root key it holds. An escrow that is missing, damaged or opens with
 // another password only moves on to the next owner; when none is left, `Validation`
-// "adm-err-wrong-password".
+// "adm-err-wrong-password". A failure of the database is returned as it is.
 std::expected<OwnerKey, CoreError> verify_owner_password(store::Connection& connection,
                                                          std::string_view password,
                                                          std::optional<types::Id> owner_id);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "vilo-types/encoding/compact.h"
+#include "vilo-types/unicode_space.h"
 
 namespace vilo::core::adm_settings {
 
@@ -132,18 +133,6 @@ constexpr std::array kCatalogue = {
 };
 static_assert(kCatalogue.size() == 76);
 
-// The number of code points of valid UTF-8 text: every byte that does not continue a
-// sequence starts one.
-std::int64_t code_points(std::string_view text) {
-    std::int64_t count = 0;
-    for (char c : text) {
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-            ++count;
-        }
-    }
-    return count;
-}
-
 bool accepts(const SettingEntry& entry, const nlohmann::ordered_json& value) {
     switch (entry.kind) {
         case SettingKind::Integer: {
@@ -182,7 +171,8 @@ bool accepts(const SettingEntry& entry, const nlohmann::ordered_json& value) {
                 return false;
             }
             const auto& got = value.get_ref<const std::string&>();
-            return types::encoding::is_valid_utf8(got) && code_points(got) <= entry.max;
+            return types::encoding::is_valid_utf8(got) &&
+                   static_cast<std::int64_t>(types::count_code_points(got)) <= entry.max;
         }
     }
     return false;

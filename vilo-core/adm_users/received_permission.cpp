@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "vilo-core/adm_settings/setting_set.h"
 #include "vilo-core/adm_users/user_events.h"
 #include "vilo-core/adm_users/user_record.h"
 #include "vilo-core/perm/permission_check.h"
@@ -77,8 +78,7 @@ std::expected<std::vector<std::string_view>, CoreError> required_permissions(
         return required;
     } else if (name == records::kSettingSetKind) {
         const auto set = VILO_TRY(engine::read_op_payload<records::SettingSet>(op));
-        required.push_back(set.key == "crm.marketing.require_opt_in" ? "crm.consent.policy"
-                                                                     : "adm.setting.edit");
+        required.push_back(adm_settings::setting_permission(set.key));
     } else if (name == records::kDocumentConvertedKind) {
         const auto converted = VILO_TRY(engine::read_op_payload<records::DocumentConverted>(op));
         required.push_back(records::conversion_permission(converted.target_type));

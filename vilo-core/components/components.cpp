@@ -11,6 +11,7 @@
 #include "vilo-core/cus/cus_schema.h"
 #include "vilo-core/doc/doc_schema.h"
 #include "vilo-core/engine/clock_guard.h"
+#include "vilo-core/inv/inv_component.h"
 #include "vilo-core/local/hardware.h"
 #include "vilo-core/local/local_tables.h"
 #include "vilo-core/numbering/numbering_component.h"
@@ -20,6 +21,7 @@
 #include "vilo-core/sal/sales_attention.h"
 #include "vilo-core/session/session_events.h"
 #include "vilo-core/shl/shell_state.h"
+#include "vilo-core/stock/stock_ledger.h"
 #include "vilo-core/sys/devices.h"
 #include "vilo-core/tax/tax_events.h"
 #include "vilo-core/update/update_state.h"
@@ -80,6 +82,8 @@ ComponentRegistry build_component_registry() {
     shl::register_shell_component(registry);            // 9
     tax::register_tax_component(registry);              // 10
     doc::register_doc_component(registry);              // 11
+    stock::register_stock_component(registry);          // 12
+    inv::register_inv_component(registry);              // 16
     cus::register_cus_component(registry);              // 17
     pur::register_pur_component(registry);              // 23
     acc::register_acc_component(registry);              // 24

@@ -131,6 +131,19 @@ std::expected<AllocatedNumber, CoreError> allocate_document_number(
     return allocated;
 }
 
+std::expected<std::uint64_t, CoreError> allocate_running_number(engine::WriteContext& ctx,
+                                                                std::string_view series_key,
+                                                                const types::DeviceId& device_id) {
+    store::Connection& connection = ctx.connection();
+    if (!VILO_TRY(sys::get_device(connection, device_id))) {
+        return std::unexpected(CoreError::validation("this PC is not paired with the business"));
+    }
+    const std::uint64_t sequence =
+        VILO_TRY(stored_next_sequence(connection, series_key, device_id, ""));
+    VILO_TRY(raise_series(connection, series_key, device_id, "", sequence));
+    return sequence;
+}
+
 std::expected<void, CoreError> bump_number_series(engine::WriteContext& ctx,
                                                   std::string_view series_key,
                                                   const types::DeviceId& device_id,

@@ -68,6 +68,14 @@ std::expected<AllocatedNumber, CoreError> allocate_document_number(
     engine::WriteContext& ctx, std::string_view series_key, const types::DeviceId& device_id,
     std::int32_t year, std::uint32_t month, std::uint32_t fy_start_month);
 
+// Takes the next running number of a series that never restarts (automatic item codes,
+// internal barcodes): always in the empty period, whatever restart rule a stored format of
+// the series names, so a PC restored or rebuilt can never give out one of its numbers again.
+// A PC without a `devices` row cannot number ("this PC is not paired with the business").
+std::expected<std::uint64_t, CoreError> allocate_running_number(engine::WriteContext& ctx,
+                                                                std::string_view series_key,
+                                                                const types::DeviceId& device_id);
+
 // Raises the PC's series in the period to at least `sequence` + 1 (never lowers it).
 std::expected<void, CoreError> bump_number_series(engine::WriteContext& ctx,
                                                   std::string_view series_key,

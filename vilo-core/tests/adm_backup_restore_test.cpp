@@ -134,6 +134,12 @@ TEST(RestoreHandover, TheOwnerPasswordOpensTheRootKey) {
               kPartner);
     EXPECT_EQ(refusal(verify_owner_password(s.staged.connection, "olga secret", std::nullopt)),
               CoreError::validation("adm-err-wrong-password"));
+    // A database that cannot be read is not a wrong password: the restore must not be
+    // recorded as refused for it.
+    ASSERT_TRUE(s.staged.connection.exec("ALTER TABLE root_escrows RENAME TO root_escrows_gone"));
+    const auto unreadable = verify_owner_password(s.staged.connection, "pia secret", std::nullopt);
+    ASSERT_FALSE(unreadable);
+    EXPECT_TRUE(unreadable.error().is<CoreError::Sqlite>()) << unreadable.error().message();
 }
 
 TEST(RestoreHandover, RetirementClock) {

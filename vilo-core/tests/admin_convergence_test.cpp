@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "admin_test_support.h"
+#include "convergence_support.h"
 #include "sys_test_support.h"
 #include "vilo-core/acc/external_map.h"
 #include "vilo-core/adm_company/company_update.h"
@@ -25,7 +26,9 @@ namespace vilo::core::admin_testing {
 namespace {
 
 using engine::OpDraft;
+using engine::testing::exchange_everything;
 using engine::testing::rows_of;
+using engine::testing::send_some;
 using engine::testing::TestPc;
 using Snapshot = std::vector<std::vector<std::string>>;
 
@@ -44,13 +47,6 @@ Snapshot snapshot(store::Connection& c) {
         rows_of(c, "SELECT hex(party_id), default_currency FROM supplier_profiles"),
         rows_of(c, "SELECT status, COUNT(*) FROM oplog GROUP BY status"),
     };
-}
-
-std::vector<oplog::Envelope> own_log(TestPc& pc) {
-    auto rows = oplog::read_oplog_rows(pc.connection, oplog::OpStatus::Applied).value();
-    std::erase_if(
-        rows, [&](const oplog::Envelope& op) { return op.device_id != pc.engine->device_id(); });
-    return rows;
 }
 
 // One random change of one of the four kinds of record.
@@ -120,22 +116,6 @@ OpDraft random_change(std::mt19937& rng, int round) {
     }
 }
 
-// Shuffled, about one operation in four sent twice, in batches of 1 to 8.
-void send_shuffled(TestPc& to, std::vector<oplog::Envelope> ops, std::mt19937& rng) {
-    const std::size_t n = ops.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (rng() % 4 == 0)
-            ops.push_back(ops[i]);
-    }
-    std::shuffle(ops.begin(), ops.end(), rng);
-    for (std::size_t at = 0; at < ops.size();) {
-        const std::size_t size = std::min<std::size_t>(ops.size() - at, 1 + rng() % 8);
-        const auto report = to.receive({ops.begin() + at, ops.begin() + at + size});
-        EXPECT_EQ(report.rejected, 0u);
-        at += size;
-    }
-}
-
 class AdminConvergence : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(AdminConvergence, ShuffledExchangesAndRebuildsLeaveIdenticalTables) {
@@ -158,42 +138,17 @@ TEST_P(AdminConvergence, ShuffledExchangesAndRebuildsLeaveIdenticalTables) {
             TestPc& from = pcs[rng() % pcs.size()];
             TestPc& to = pcs[rng() % pcs.size()];
             if (&from != &to) {
-                auto ops = own_log(from);
-                std::shuffle(ops.begin(), ops.end(), rng);
-                ops.resize(ops.size() / 2);
-                send_shuffled(to, std::move(ops), rng);
+                send_some(from, to, rng);
             }
         }
     }
-    std::vector<oplog::Envelope> everything;
-    for (TestPc& pc : pcs) {
-        const auto own = own_log(pc);
-        everything.insert(everything.end(), own.begin(), own.end());
-    }
-    // A PC holds a received operation only once it holds its author's earlier ones; passes
-    // resend what a gap dropped, as the sync service does.
-    for (TestPc& pc : pcs) {
-        for (int pass = 0;
-             pass < 40 && engine::testing::count(pc.connection, "SELECT COUNT(*) FROM oplog") <
-                              static_cast<std::int64_t>(everything.size());
-             ++pass) {
-            send_shuffled(pc, everything, rng);
-        }
-        ASSERT_EQ(engine::testing::count(pc.connection, "SELECT COUNT(*) FROM oplog"),
-                  static_cast<std::int64_t>(everything.size()));
-    }
+    const std::size_t operations = exchange_everything(pcs, rng);
 
     const Snapshot first = snapshot(pcs[0].connection);
     EXPECT_FALSE(first[3].empty());
     EXPECT_FALSE(first[5].empty());
-    EXPECT_EQ(first[7], (std::vector<std::string>{"applied|" + std::to_string(everything.size())}));
-    for (std::size_t i = 1; i < pcs.size(); ++i) {
-        EXPECT_EQ(snapshot(pcs[i].connection), first) << "PC " << i;
-    }
-    for (TestPc& pc : pcs) {
-        ASSERT_TRUE(engine::rebuild_projections(*pc.engine, pc.connection));
-        EXPECT_EQ(snapshot(pc.connection), first);
-    }
+    EXPECT_EQ(first[7], (std::vector<std::string>{"applied|" + std::to_string(operations)}));
+    engine::testing::expect_same_everywhere_and_after_rebuilds(pcs, first, &snapshot);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, AdminConvergence, ::testing::Values(1u, 7u, 42u, 2024u));

@@ -152,8 +152,8 @@ TEST_P(SysConvergence, EveryOrderOfArrivalLeavesTheSameRows) {
             deliver(*pcs[i], everything, rng);
         }
         ASSERT_EQ(count(pcs[i]->connection, "SELECT COUNT(*) FROM oplog"), total);
-        // One rebuild at most for each of the three cut-offs a PC applies.
-        EXPECT_LE(rebuilds[i], 3) << "pc " << i;
+        // One rebuild at most for each of the two revocations a PC applies.
+        EXPECT_LE(rebuilds[i], 2) << "pc " << i;
     }
 
     const Snapshot first = snapshot(founder);
