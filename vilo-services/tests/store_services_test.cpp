@@ -477,13 +477,12 @@ TEST(ClockTasks, StartRaisesTheHeartbeatAndMirrorsOnlyAFineClock) {
 
 TEST(QueryRows, ReadWholeListsOrNone) {
     auto t = testing::make_services(1000);
-    exec(t->svc,
-         "CREATE TABLE categories (id BLOB, parent_id BLOB, name TEXT, active INTEGER);"
-         "CREATE TABLE brands (id BLOB, name TEXT, active INTEGER);");
     const std::string a = "x'" + std::string(30, '0') + "0a'";
     const std::string b = "x'" + std::string(30, '0') + "0b'";
-    exec(t->svc, "INSERT INTO categories VALUES (" + a + ", NULL, 'Alpha', 1), (" + b + ", " + a +
-                     ", 'beta', 1), (x'01', NULL, 'gone', 0)");
+    const std::string c = "x'" + std::string(30, '0') + "0c'";
+    exec(t->svc, "INSERT INTO categories(id, parent_id, code, name, active) VALUES (" + a +
+                     ", NULL, 'A', 'Alpha', 1), (" + b + ", " + a + ", 'B', 'beta', 1), (" + c +
+                     ", NULL, 'C', 'gone', 0)");
     const auto read = [&](auto reader) {
         return on_writer(t->svc, [reader](store::Connection& c) { return reader(c); });
     };
@@ -491,13 +490,17 @@ TEST(QueryRows, ReadWholeListsOrNone) {
     ASSERT_EQ(cats.size(), 2u);
     EXPECT_EQ(cats[0].name, "Alpha");
     EXPECT_EQ(cats[1].parent_id, cats[0].id);
-    exec(t->svc, "INSERT INTO categories VALUES (" + b + ", x'0102030405060708', 'bad', 1)");
+    // A parent id of the wrong length (written past the foreign key) fails the whole list.
+    exec(t->svc,
+         "PRAGMA foreign_keys = OFF; UPDATE categories SET parent_id = "
+         "x'0102030405060708', active = 1 WHERE id = " +
+             c + "; PRAGMA foreign_keys = ON");
     auto bad = read([](store::Connection& c) { return list_active_categories(c); });
     ASSERT_FALSE(bad);
     EXPECT_EQ(bad.error().kind(), CoreError::Kind::Sqlite);
     EXPECT_EQ(bad.error().message(), "invalid id: 8 bytes");
     EXPECT_TRUE(read([](store::Connection& c) { return list_active_brands(c); }).value().empty());
-    exec(t->svc, "INSERT INTO brands VALUES (" + a + ", NULL, 1)");
+    exec(t->svc, "INSERT INTO brands(id, name, active) VALUES (" + a + ", x'41', 1)");  // no text
     EXPECT_EQ(read([](store::Connection& c) { return list_active_brands(c); }).error().kind(),
               CoreError::Kind::Sqlite);
     const auto tables =
