@@ -128,6 +128,17 @@ inline records::ItemCreated created_record(const types::Id& id, std::string code
     return item;
 }
 
+// The id's 16 bytes in hexadecimal, as `rows_of` shows a BLOB; also an X'' literal.
+inline std::string hex_of(const types::Id& id) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (std::uint8_t b : id.bytes()) {
+        out.push_back(digits[b >> 4]);
+        out.push_back(digits[b & 15]);
+    }
+    return out;
+}
+
 inline std::string error_text(const engine::CoreError& error) {
     return error.message();
 }
