@@ -126,8 +126,7 @@ TEST(CatItemSelection, CollectsCategoriesThenBrandsThenItemsOnceWithReasonsLeftO
     ASSERT_TRUE(shop.pc.connection.exec("PRAGMA query_only = OFF"));
     ASSERT_TRUE(built) << built.error().message();
     // Sorted by code, numbered from 0; B10 (excluded) and 404 (no such item) nowhere.
-    EXPECT_EQ(codes_of(built->rows),
-              (std::vector<std::string>{"0 B9", "1 C1", "2 S1", "3 V1"}));
+    EXPECT_EQ(codes_of(built->rows), (std::vector<std::string>{"0 B9", "1 C1", "2 S1", "3 V1"}));
     const std::vector<rec::Skipped> skipped{{shop.kit, "Kit", rec::SkipReason::NotEligible},
                                             {shop.old_cola, "Old cola", rec::SkipReason::Inactive}};
     EXPECT_EQ(built->skipped, skipped);
@@ -195,16 +194,18 @@ TEST(CatItemSelection, UnitsArePricedUnderTheListWithTaxShownAsAsked) {
     EXPECT_TRUE(resolve_item_selection(c, base_only, kAt));
 
     // A registered business whose prices include 15 % tax.
-    ASSERT_TRUE(c.execute("INSERT INTO tax_rates(id, name, rate, kind) VALUES (?1, 'VAT', "
-                          "150000, 'standard')",
-                          types::Id(77)));
+    ASSERT_TRUE(
+        c.execute("INSERT INTO tax_rates(id, name, rate, kind) VALUES (?1, 'VAT', "
+                  "150000, 'standard')",
+                  types::Id(77)));
     ASSERT_TRUE(c.execute("UPDATE tax_classes SET rate_ids_json = ?2 WHERE id = ?1",
                           inv::testing::kStandard, "[\"" + types::Id(77).text() + "\"]"));
     const auto settings = [&](bool registered, bool include) {
-        ASSERT_TRUE(c.execute("INSERT OR REPLACE INTO settings(key, value_json, hlc) VALUES "
-                              "('tax.registered', ?1, zeroblob(44)), "
-                              "('tax.prices_include_tax', ?2, zeroblob(44))",
-                              registered ? "true" : "false", include ? "true" : "false"));
+        ASSERT_TRUE(
+            c.execute("INSERT OR REPLACE INTO settings(key, value_json, hlc) VALUES "
+                      "('tax.registered', ?1, zeroblob(44)), "
+                      "('tax.prices_include_tax', ?2, zeroblob(44))",
+                      registered ? "true" : "false", include ? "true" : "false"));
     };
     struct Case {
         std::string name;
@@ -215,13 +216,12 @@ TEST(CatItemSelection, UnitsArePricedUnderTheListWithTaxShownAsAsked) {
         bool tax_inclusive;
     };
     const Case cases[] = {
-        {"prices with tax, shown without", true, true, rec::ShowPrice::Excl,
-         "T1 pcs:1000/1150", false},
-        {"prices with tax, shown with", true, true, rec::ShowPrice::Incl, "T1 pcs:1150/1150",
-         true},
+        {"prices with tax, shown without", true, true, rec::ShowPrice::Excl, "T1 pcs:1000/1150",
+         false},
+        {"prices with tax, shown with", true, true, rec::ShowPrice::Incl, "T1 pcs:1150/1150", true},
         {"prices with tax, hidden", true, true, rec::ShowPrice::Hidden, "T1 pcs:1150/1150", true},
-        {"prices without tax, shown with", true, false, rec::ShowPrice::Incl,
-         "T1 pcs:1323/1150", true},
+        {"prices without tax, shown with", true, false, rec::ShowPrice::Incl, "T1 pcs:1323/1150",
+         true},
         {"not registered", false, true, rec::ShowPrice::Excl, "T1 pcs:1150/1150", true},
     };
     CatalogueDefinition tonic = definition(rec::Selection{{}, {}, {shop.tonic}, {}, false});
@@ -243,11 +243,10 @@ TEST(CatItemSelection, BadgesAndAlternateNames) {
     ASSERT_TRUE(shop.pc.connection.execute(
         "UPDATE items SET min_qty = 5000, name_alt1 = 'கோலா' WHERE id IN (?1, ?2)", shop.cola,
         shop.apple));
-    ASSERT_TRUE(shop.pc.connection.execute("UPDATE items SET name_alt2 = 'කෝලා' WHERE id = ?1",
-                                           shop.cola));
-    CatalogueDefinition def =
-        definition(rec::Selection{{}, {}, {shop.apple, shop.cola, shop.chips, shop.delivery}, {},
-                                  false});
+    ASSERT_TRUE(
+        shop.pc.connection.execute("UPDATE items SET name_alt2 = 'කෝලා' WHERE id = ?1", shop.cola));
+    CatalogueDefinition def = definition(
+        rec::Selection{{}, {}, {shop.apple, shop.cola, shop.chips, shop.delivery}, {}, false});
     struct Case {
         bool badges;
         rec::ShowAltName alt;
@@ -256,11 +255,17 @@ TEST(CatItemSelection, BadgesAndAlternateNames) {
     };
     using B = rec::StockBadge;
     const Case cases[] = {
-        {true, rec::ShowAltName::Alt1, {B::InStock, B::Low, B::Out, B::Hidden},
+        {true,
+         rec::ShowAltName::Alt1,
+         {B::InStock, B::Low, B::Out, B::Hidden},
          {"கோலா", "கோலா", std::nullopt, std::nullopt}},
-        {false, rec::ShowAltName::Alt2, {B::Hidden, B::Hidden, B::Hidden, B::Hidden},
+        {false,
+         rec::ShowAltName::Alt2,
+         {B::Hidden, B::Hidden, B::Hidden, B::Hidden},
          {std::nullopt, "කෝලා", std::nullopt, std::nullopt}},
-        {true, rec::ShowAltName::None, {B::InStock, B::Low, B::Out, B::Hidden},
+        {true,
+         rec::ShowAltName::None,
+         {B::InStock, B::Low, B::Out, B::Hidden},
          {std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
     };
     for (const Case& c : cases) {
@@ -315,9 +320,10 @@ TEST(CatItemSelection, RowLimitsAndThePreview) {
     // only when photos are shown.
     const types::Id small = shop.category("SM", "Small");
     bulk_items(shop.pc, small, 41);
-    ASSERT_TRUE(c.execute("UPDATE items SET photo_hash = zeroblob(32) WHERE category_id = ?1 AND "
-                          "code <= 'K00010'",
-                          small));
+    ASSERT_TRUE(
+        c.execute("UPDATE items SET photo_hash = zeroblob(32) WHERE category_id = ?1 AND "
+                  "code <= 'K00010'",
+                  small));
     struct Case {
         std::string name;
         rec::Selection selection;
@@ -330,14 +336,14 @@ TEST(CatItemSelection, RowLimitsAndThePreview) {
     const types::Id seven = shop.category("SEV", "Seven");
     bulk_items(shop.pc, seven, 7);
     const Case cases[] = {
-        {"41 in a list", rec::Selection{{small}, {}, {}, {}, false}, rec::PubLayout::List, true,
-         41, 31, 3},
+        {"41 in a list", rec::Selection{{small}, {}, {}, {}, false}, rec::PubLayout::List, true, 41,
+         31, 3},
         {"41 in a list, no photos", rec::Selection{{small}, {}, {}, {}, false},
          rec::PubLayout::List, false, 41, 0, 3},
-        {"7 in a grid", rec::Selection{{seven}, {}, {}, {}, false}, rec::PubLayout::Grid, false,
-         7, 0, 3},
-        {"none", rec::Selection{{}, {}, {types::Id(404)}, {}, false}, rec::PubLayout::Grid, true,
-         0, 0, 0},
+        {"7 in a grid", rec::Selection{{seven}, {}, {}, {}, false}, rec::PubLayout::Grid, false, 7,
+         0, 3},
+        {"none", rec::Selection{{}, {}, {types::Id(404)}, {}, false}, rec::PubLayout::Grid, true, 0,
+         0, 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

@@ -12,8 +12,7 @@ namespace {
 
 namespace rec = records;
 
-rec::PubRow row(std::uint64_t item, std::string code, std::string name,
-                std::string category = "") {
+rec::PubRow row(std::uint64_t item, std::string code, std::string name, std::string category = "") {
     rec::PubRow out;
     out.item_id = types::Id(item);
     out.code = std::move(code);
@@ -32,9 +31,12 @@ std::vector<std::string> codes_after(std::vector<rec::PubRow> rows, const rec::S
 
 TEST(StockCatalogueSort, EachOrderAndStableTies) {
     const std::vector<rec::PubRow> rows{
-        row(1, "B9", "Banana", "drinks"), row(2, "B10", "apple", "Bakery"),
-        row(3, "a1", "Éclair"),           row(4, "T1", "Tea", "bakery"),
-        row(5, "T2", "tea"),              row(6, "C", "cherry", "Drinks"),
+        row(1, "B9", "Banana", "drinks"),
+        row(2, "B10", "apple", "Bakery"),
+        row(3, "a1", "Éclair"),
+        row(4, "T1", "Tea", "bakery"),
+        row(5, "T2", "tea"),
+        row(6, "C", "cherry", "Drinks"),
     };
     struct Case {
         std::string name;
@@ -43,11 +45,14 @@ TEST(StockCatalogueSort, EachOrderAndStableTies) {
     };
     const Case cases[] = {
         {"by code, bytes", rec::sort_by::Code{}, {"B10", "B9", "C", "T1", "T2", "a1"}},
-        {"by name, lower-cased, ties as given", rec::sort_by::Name{},
+        {"by name, lower-cased, ties as given",
+         rec::sort_by::Name{},
          {"B10", "B9", "C", "T1", "T2", "a1"}},
-        {"categories first, then names", rec::sort_by::CategoryThenName{},
+        {"categories first, then names",
+         rec::sort_by::CategoryThenName{},
          {"B10", "T1", "B9", "C", "T2", "a1"}},
-        {"by hand, the rest by name", rec::sort_by::Manual{{types::Id(5), types::Id(3)}},
+        {"by hand, the rest by name",
+         rec::sort_by::Manual{{types::Id(5), types::Id(3)}},
          {"T2", "a1", "B10", "B9", "C", "T1"}},
         {"by hand, an item listed twice at its first place",
          rec::sort_by::Manual{{types::Id(6), types::Id(1), types::Id(6)}},
