@@ -37,9 +37,9 @@ struct Shop {
     types::Id banana, apple, cola, kit, delivery, old_cola, chips, sample, tonic;
 
     Shop() {
-        drinks = category("D", "Drinks");
-        juice = category("J", "Juice", drinks);
-        snacks = category("S", "Snacks");
+        drinks = inv::testing::make_category(pc, "D", "Drinks");
+        juice = inv::testing::make_category(pc, "J", "Juice", drinks);
+        snacks = inv::testing::make_category(pc, "S", "Snacks");
         acme = inv::create_brand(*pc.engine, pc.connection, as(kOwner), "Acme").value();
         banana = item("B10", "Banana juice", 500, juice);
         apple = item("B9", "apple juice", 400, juice, acme);
@@ -59,12 +59,6 @@ struct Shop {
         sample = item("Z1", "Sample", 0, snacks);
         inv::testing::set_unit(pc, sample, kBox, 6000, 100);
         tonic = item("T1", "Tonic", 1150, std::nullopt);
-    }
-
-    types::Id category(std::string_view code, std::string_view name,
-                       std::optional<types::Id> parent = std::nullopt) {
-        return inv::create_category(*pc.engine, pc.connection, as(kOwner), parent, code, name)
-            .value();
     }
 
     types::Id item(std::string code, std::string name, std::int64_t price,
@@ -298,7 +292,7 @@ void bulk_items(TestPc& pc, const types::Id& category, int count) {
 TEST(CatItemSelection, RowLimitsAndThePreview) {
     Shop shop;
     store::Connection& c = shop.pc.connection;
-    const types::Id big = shop.category("BIG", "Big");
+    const types::Id big = inv::testing::make_category(shop.pc, "BIG", "Big");
     bulk_items(shop.pc, big, 5001);
     CatalogueDefinition def = definition(rec::Selection{{big}, {}, {}, {}, false});
     EXPECT_EQ(sys::testing::refusal(resolve_item_selection(c, def, kAt)),
@@ -318,7 +312,7 @@ TEST(CatItemSelection, RowLimitsAndThePreview) {
 
     // 41 rows in the list layout and 7 in the grid make 3 pages each; photos missing counted
     // only when photos are shown.
-    const types::Id small = shop.category("SM", "Small");
+    const types::Id small = inv::testing::make_category(shop.pc, "SM", "Small");
     bulk_items(shop.pc, small, 41);
     ASSERT_TRUE(
         c.execute("UPDATE items SET photo_hash = zeroblob(32) WHERE category_id = ?1 AND "
@@ -333,7 +327,7 @@ TEST(CatItemSelection, RowLimitsAndThePreview) {
         std::uint64_t missing;
         std::uint32_t pages;
     };
-    const types::Id seven = shop.category("SEV", "Seven");
+    const types::Id seven = inv::testing::make_category(shop.pc, "SEV", "Seven");
     bulk_items(shop.pc, seven, 7);
     const Case cases[] = {
         {"41 in a list", rec::Selection{{small}, {}, {}, {}, false}, rec::PubLayout::List, true, 41,

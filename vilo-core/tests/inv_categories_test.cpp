@@ -32,13 +32,6 @@ std::expected<types::Id, CoreError> try_category(TestPc& pc, std::string_view co
     return create_category(*pc.engine, pc.connection, as(user), parent, code, name);
 }
 
-types::Id category(TestPc& pc, std::string_view code, std::string_view name,
-                   std::optional<types::Id> parent = std::nullopt) {
-    auto id = try_category(pc, code, name, parent);
-    EXPECT_TRUE(id) << (id ? "" : id.error().message());
-    return id.value_or(types::Id(0));
-}
-
 std::expected<void, CoreError> update(TestPc& pc, const types::Id& id, CategoryFields fields) {
     return update_category(*pc.engine, pc.connection, as(kOwner), id, std::move(fields));
 }
@@ -75,7 +68,7 @@ std::string repeated(std::string_view text, int times) {
 
 TEST(InvCategories, CodesAreTrimmedUpperCasedAndCountedAsCharacters) {
     TestPc pc = inv_pc();
-    const types::Id bakery = category(pc, " ab ", "  Bakery ");
+    const types::Id bakery = make_category(pc, " ab ", "  Bakery ");
     EXPECT_EQ(category_row(pc, bakery), "AB|Bakery|1|1");
     const CoreError length = CoreError::validation("category code must be 1\u201310 characters");
     struct Case {
@@ -114,7 +107,7 @@ TEST(InvCategories, CodesAreTrimmedUpperCasedAndCountedAsCharacters) {
 
 TEST(InvCategories, NamesAndPermissionAreCheckedFirst) {
     TestPc pc = inv_pc();
-    const types::Id tea = category(pc, "T", "Tea");
+    const types::Id tea = make_category(pc, "T", "Tea");
     const std::int64_t before = ops(pc);
     CategoryFields blank;
     blank.name = " \u00a0 ";
@@ -152,11 +145,11 @@ TEST(InvCategories, NamesAndPermissionAreCheckedFirst) {
 
 TEST(InvCategories, AtMostTwoLevelsJudgedOnThisPc) {
     TestPc pc = inv_pc();
-    const types::Id food = category(pc, "F", "Food");
-    const types::Id drinks = category(pc, "D", "Drinks");
-    const types::Id bread = category(pc, "B", "Bread", food);
-    const types::Id spare = category(pc, "S", "Spare");
-    const types::Id extra = category(pc, "E", "Extra");
+    const types::Id food = make_category(pc, "F", "Food");
+    const types::Id drinks = make_category(pc, "D", "Drinks");
+    const types::Id bread = make_category(pc, "B", "Bread", food);
+    const types::Id spare = make_category(pc, "S", "Spare");
+    const types::Id extra = make_category(pc, "E", "Extra");
     const CoreError too_deep = CoreError::validation("categories have at most 2 levels");
     EXPECT_EQ(try_category(pc, "X", "Rolls", bread), std::unexpected(too_deep));
     EXPECT_EQ(try_category(pc, "X", "Lost", types::Id(404)),
@@ -181,8 +174,8 @@ TEST(InvCategories, AtMostTwoLevelsJudgedOnThisPc) {
 
 TEST(InvCategories, DeactivationNeedsItsItemsAndSubCategoriesMoved) {
     TestPc pc = inv_pc();
-    const types::Id food = category(pc, "F", "Food");
-    const types::Id bread = category(pc, "B", "Bread", food);
+    const types::Id food = make_category(pc, "F", "Food");
+    const types::Id bread = make_category(pc, "B", "Bread", food);
     NewItem loaf = new_item("Loaf");
     loaf.category_id = bread;
     const types::Id item = create(pc, loaf);
@@ -286,11 +279,11 @@ TEST(InvCategoryProjection, FieldsMergeByTheirClocks) {
 
 TEST(InvCategoryQueries, TreeOrderAndChildrenWriteNothing) {
     TestPc pc = inv_pc();
-    const types::Id drinks = category(pc, "D", "Drinks");
-    const types::Id water = category(pc, "W", "Water", drinks);
-    const types::Id juice = category(pc, "J", "Juice", drinks);
-    category(pc, "B", "Bakery");
-    category(pc, "Z", "apples");
+    const types::Id drinks = make_category(pc, "D", "Drinks");
+    const types::Id water = make_category(pc, "W", "Water", drinks);
+    const types::Id juice = make_category(pc, "J", "Juice", drinks);
+    make_category(pc, "B", "Bakery");
+    make_category(pc, "Z", "apples");
     ASSERT_TRUE(deactivate(pc, water));
     NewItem orange = new_item("Orange juice");
     orange.category_id = juice;

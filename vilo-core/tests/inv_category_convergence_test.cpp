@@ -14,7 +14,6 @@
 #include "vilo-core/inv/category_events.h"
 #include "vilo-core/records/category_records.h"
 #include "vilo-core/records/id_text.h"
-#include "vilo-store/read_rows.h"
 
 namespace vilo::core::inv::testing {
 namespace {
@@ -51,17 +50,14 @@ TEST(InvCategoryMerges, ConcurrentRenamesMovesAndDeactivationsAllSurvive) {
     TestPc& b = pcs[1];
     TestPc& c = pcs[2];
     const auto owner = as(kOwner);
-    const types::Id food = create_category(*a.engine, a.connection, owner, {}, "F", "Food").value();
-    const types::Id drinks =
-        create_category(*a.engine, a.connection, owner, {}, "D", "Drinks").value();
-    const types::Id bread =
-        create_category(*a.engine, a.connection, owner, food, "B", "Bread").value();
+    const types::Id food = make_category(a, "F", "Food");
+    const types::Id drinks = make_category(a, "D", "Drinks");
+    const types::Id bread = make_category(a, "B", "Bread", food);
     const types::Id acme = create_brand(*a.engine, a.connection, owner, "Acme").value();
     sys::testing::send_own_ops(a, b);
     sys::testing::send_own_ops(a, c);
     // A sub-category made on B under a category C has not heard of yet waits for it there.
-    const types::Id bakery =
-        create_category(*a.engine, a.connection, owner, {}, "K", "Bakery").value();
+    const types::Id bakery = make_category(a, "K", "Bakery");
     sys::testing::send_own_ops(a, b);
     ASSERT_TRUE(create_category(*b.engine, b.connection, owner, bakery, "R", "Rolls"));
     sys::testing::send_own_ops(b, c);
@@ -95,15 +91,6 @@ TEST(InvCategoryMerges, ConcurrentRenamesMovesAndDeactivationsAllSurvive) {
               (std::vector<std::string>{"B|Loaves|Beverages|0", "D|Beverages|NULL|1",
                                         "F|Food|NULL|1", "K|Bakery|NULL|1", "R|Rolls|Bakery|1"}));
     engine::testing::expect_same_everywhere_and_after_rebuilds(pcs, first, &snapshot);
-}
-
-std::vector<types::Id> ids_in(TestPc& pc, const std::string& sql) {
-    return store::read_rows<engine::CoreError>(
-               pc.connection, sql,
-               [](const store::Statement& s) -> std::expected<types::Id, engine::CoreError> {
-                   return VILO_TRY(s.column_value<types::Id>(0));
-               })
-        .value_or(std::vector<types::Id>{});
 }
 
 // One random change this PC can make from what it holds, recorded without the commands'

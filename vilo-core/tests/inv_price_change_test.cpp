@@ -73,8 +73,8 @@ struct Shop {
     types::Id drinks, juice, cola, apple, bag, flour, soap;
 
     Shop() {
-        drinks = make_category("D", "Drinks");
-        juice = make_category("J", "Juice", drinks);
+        drinks = make_category(pc, "D", "Drinks");
+        juice = make_category(pc, "J", "Juice", drinks);
         NewItem c = new_item("Cola");
         c.retail_price = types::Money(999);
         c.category_id = drinks;
@@ -108,13 +108,6 @@ struct Shop {
             "VALUES (?1, 'inv.price_change.apply', 1, zeroblob(44))",
             kPricerRole));
         core::testing::insert_user(pc.connection, {kPricer, kPricerRole, "Pricer"});
-    }
-
-    types::Id make_category(std::string_view code, std::string_view name,
-                            std::optional<types::Id> parent = std::nullopt) {
-        auto id = create_category(*pc.engine, pc.connection, as(kOwner), parent, code, name);
-        EXPECT_TRUE(id);
-        return id.value_or(types::Id(0));
     }
 };
 

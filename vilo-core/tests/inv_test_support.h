@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "admin_test_support.h"
+#include "vilo-core/inv/category_commands.h"
 #include "vilo-core/inv/item_commands.h"
 #include "vilo-core/inv/item_events.h"
 #include "vilo-core/records/item_records.h"
 #include "vilo-core/tax/tax_schema.h"
+#include "vilo-store/read_rows.h"
 
 namespace vilo::core::inv::testing {
 
@@ -70,6 +72,25 @@ inline types::Id create(TestPc& pc, const NewItem& item, const types::Id& user =
     auto id = inv_create_item(*pc.engine, pc.connection, as(user), item);
     EXPECT_TRUE(id) << (id ? "" : id.error().message());
     return id.value_or(types::Id(0));
+}
+
+// A category made by the owner; top level without a parent.
+inline types::Id make_category(TestPc& pc, std::string_view code, std::string_view name,
+                               std::optional<types::Id> parent = std::nullopt) {
+    auto id = create_category(*pc.engine, pc.connection, as(kOwner), parent, code, name);
+    EXPECT_TRUE(id) << (id ? "" : id.error().message());
+    return id.value_or(types::Id(0));
+}
+
+// The ids a one-column query lists.
+inline std::vector<types::Id> ids_in(TestPc& pc, const std::string& sql) {
+    auto ids = store::read_rows<engine::CoreError>(
+        pc.connection, sql,
+        [](const store::Statement& s) -> std::expected<types::Id, engine::CoreError> {
+            return VILO_TRY(s.column_value<types::Id>(0));
+        });
+    EXPECT_TRUE(ids);
+    return ids.value_or(std::vector<types::Id>{});
 }
 
 inline ItemRecord load(TestPc& pc, const types::Id& id) {

@@ -64,12 +64,8 @@ void add_rule(engine::testing::TestPc& pc, std::uint64_t list, const types::Id& 
 
 TEST(PricingResolution, TheFirstRuleThatAppliesGivesThePrice) {
     engine::testing::TestPc pc = inv::testing::inv_pc();
-    const auto category = [&](std::string_view code, std::optional<types::Id> parent) {
-        return inv::create_category(*pc.engine, pc.connection, as(kOwner), parent, code, code)
-            .value();
-    };
-    const types::Id food = category("F", std::nullopt);
-    const types::Id bread = category("B", food);
+    const types::Id food = inv::testing::make_category(pc, "F", "Food");
+    const types::Id bread = inv::testing::make_category(pc, "B", "Bread", food);
     inv::NewItem loaf = inv::testing::new_item("Loaf");
     loaf.retail_price = types::Money(1250);
     loaf.category_id = bread;
