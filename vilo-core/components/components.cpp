@@ -16,6 +16,7 @@
 #include "vilo-core/local/local_tables.h"
 #include "vilo-core/numbering/numbering_component.h"
 #include "vilo-core/perm/perm_component.h"
+#include "vilo-core/pricing/pricing_schema.h"
 #include "vilo-core/pur/pur_component.h"
 #include "vilo-core/rep/devices_not_seen.h"
 #include "vilo-core/sal/sales_attention.h"
@@ -85,6 +86,7 @@ ComponentRegistry build_component_registry() {
     stock::register_stock_component(registry);          // 12
     inv::register_inv_component(registry);              // 16
     cus::register_cus_component(registry);              // 17
+    pricing::register_pricing_component(registry);      // 18
     pur::register_pur_component(registry);              // 23
     acc::register_acc_component(registry);              // 24
     adm_backup::register_backup_component(registry);    // 25
