@@ -88,6 +88,14 @@ std::expected<bool, CoreError> check_permission(store::Connection& connection, c
     return false;
 }
 
+std::expected<void, CoreError> require_permission(store::Connection& connection, const Actor& actor,
+                                                  std::string_view key) {
+    if (!VILO_TRY(check_permission(connection, actor, key))) {
+        return std::unexpected(CoreError::forbidden(std::string(key)));
+    }
+    return {};
+}
+
 std::expected<std::optional<types::Id>, CoreError> check_permission_with_approvals(
     store::Connection& connection, const Actor& actor, std::string_view key,
     std::span<const OverrideProof> approvals) {

@@ -50,6 +50,10 @@ std::expected<std::optional<std::int64_t>, CoreError> role_limit_value(
 std::expected<bool, CoreError> check_permission(store::Connection& connection, const Actor& actor,
                                                 std::string_view key);
 
+// Nothing when `check_permission` grants the key, else `Forbidden` naming the key.
+std::expected<void, CoreError> require_permission(store::Connection& connection, const Actor& actor,
+                                                  std::string_view key);
+
 // None when the actor holds the permission; else the first approver in the list
 // who approved exactly this key, is not the actor and holds it; else
 // `NeedsOverride` { key, no limit }.
