@@ -2,7 +2,6 @@
 
 #include "vilo-core/csh/cash_overview.h"
 
-#include <memory>
 #include <utility>
 
 #include "vilo-core/adm_settings/setting_json.h"
@@ -35,34 +34,6 @@ attention::AttentionItem cash_item(std::string key,
     return attention::AttentionItem{std::move(args), std::move(route),
                                     std::nullopt,    std::string(attention::kAreaCash),
                                     std::move(key),  level};
-}
-
-template <std::expected<attention::Items, CoreError> (*Check)(store::Connection&)>
-class CashSource final : public attention::AttentionSource {
-  public:
-    std::string_view area() const override { return attention::kAreaCash; }
-    std::expected<attention::Items, CoreError> collect(store::Connection& connection,
-                                                       std::int64_t) const override {
-        return Check(connection);
-    }
-};
-
-class DigitalSource final : public attention::AttentionSource {
-  public:
-    std::string_view area() const override { return attention::kAreaCash; }
-    std::expected<attention::Items, CoreError> collect(store::Connection& connection,
-                                                       std::int64_t now) const override {
-        return csh_digital_attention(connection, now);
-    }
-};
-
-template <class Source>
-attention::SourceRegistration source_at(std::uint32_t rank, std::vector<std::string_view> tables) {
-    return attention::SourceRegistration{
-        attention::kAreaCash, rank, std::move(tables),
-        [](const attention::SourceContext&) -> std::unique_ptr<attention::AttentionSource> {
-            return std::make_unique<Source>();
-        }};
 }
 
 // Sums wrap instead of overflowing: a total beyond 64 bits has no meaning either way.
@@ -203,17 +174,17 @@ std::expected<attention::Items, CoreError> csh_negative_cash_attention(
 }
 
 void register_cash_attention(engine::ComponentRegistry& registry) {
-    attention::register_attention_source(
-        registry, source_at<CashSource<csh_shift_difference_attention>>(
-                      kShiftDifferenceRank,
-                      {"pos_shifts", "devices", "shift_reviews", "settings", "company"}));
-    attention::register_attention_source(
-        registry,
-        source_at<CashSource<csh_negative_cash_attention>>(
-            kNegativeCashRank, {"money_accounts", "money_movements", "devices", "company"}));
-    attention::register_attention_source(
-        registry, source_at<DigitalSource>(kDigitalRank,
-                                           {"digital_payments", "digital_events", "documents"}));
+    attention::register_check_source(
+        registry, attention::kAreaCash, kShiftDifferenceRank,
+        {"pos_shifts", "devices", "shift_reviews", "settings", "company"},
+        [](store::Connection& c, std::int64_t) { return csh_shift_difference_attention(c); });
+    attention::register_check_source(
+        registry, attention::kAreaCash, kNegativeCashRank,
+        {"money_accounts", "money_movements", "devices", "company"},
+        [](store::Connection& c, std::int64_t) { return csh_negative_cash_attention(c); });
+    attention::register_check_source(registry, attention::kAreaCash, kDigitalRank,
+                                     {"digital_payments", "digital_events", "documents"},
+                                     csh_digital_attention);
 }
 
 }  // namespace vilo::core::csh
