@@ -13,6 +13,7 @@
 
 #include "admin_test_support.h"
 #include "vilo-core/csh/money_account_commands.h"
+#include "vilo-core/journal/journal_entry.h"
 #include "vilo-core/money/money_accounts.h"
 #include "vilo-types/id.h"
 #include "vilo-types/money.h"
@@ -95,6 +96,42 @@ std::string refusal(const std::expected<T, engine::CoreError>& result) {
         return v->text;
     }
     return result.error().message();
+}
+
+// A journal line as "D 250 ledger:<id>" or "C 250 role:12 party:<id>", for readable failures.
+inline std::string line_text(const journal::JournalLine& line) {
+    using Kind = journal::AccountRef::Kind;
+    std::string out = line.debit.raw() != 0 ? "D " + std::to_string(line.debit.raw())
+                                            : "C " + std::to_string(line.credit.raw());
+    switch (line.account.kind) {
+        case Kind::Role:
+            out += " role:" + std::to_string(static_cast<int>(line.account.role));
+            break;
+        case Kind::Ledger:
+            out += " ledger:" + line.account.id.text();
+            break;
+        case Kind::ExpenseCategory:
+            out += " category:" + line.account.id.text();
+            break;
+        case Kind::Uncategorised:
+            out += " uncategorised";
+            break;
+        case Kind::Unresolved:
+            out += " " + line.account.name;
+            break;
+    }
+    if (line.party) {
+        out += " party:" + line.party->text();
+    }
+    return out;
+}
+
+inline std::vector<std::string> lines_text(const journal::DerivedEntry& entry) {
+    std::vector<std::string> out;
+    for (const auto& line : entry.lines) {
+        out.push_back(line_text(line));
+    }
+    return out;
 }
 
 }  // namespace vilo::core::cash_testing
