@@ -7,8 +7,10 @@
 
 #include "cash_test_support.h"
 #include "vilo-core/csh/account_lists.h"
+#include "vilo-core/csh/cheque_layouts.h"
 #include "vilo-core/csh/money_account_commands.h"
 #include "vilo-core/money/money_movements.h"
+#include "vilo-core/records/cheque_layout.h"
 
 namespace vilo::core::csh {
 namespace {
@@ -253,6 +255,32 @@ TEST_F(CashAccounts, AmountTextFollowsTheCompanyCurrency) {
     EXPECT_TRUE(csh_amount_text(c, types::Money(1)).error().is<engine::CoreError::Types>());
     ASSERT_TRUE(c.exec("DELETE FROM company"));
     EXPECT_TRUE(csh_amount_text(c, types::Money(1)).error().is<engine::CoreError::Sqlite>());
+}
+
+TEST_F(CashAccounts, ChequeLayoutsKeepTheLatestClockPerAccountWhateverTheOrder) {
+    const ChequeLayoutProjection projection;
+    const types::Id account(900);  // not here: a layout does not wait for its account
+    const auto layout = [&](std::uint16_t width, std::uint64_t at, std::uint8_t device = 5) {
+        records::ChequeLayout l;
+        l.width = width;
+        return op_by(kChequeLayoutSetOp, records::ChequeLayoutSet{account, l}, at, device);
+    };
+    for (const bool newest_first : {true, false}) {
+        ASSERT_TRUE(pc.connection.exec("DELETE FROM cheque_layouts"));
+        const auto a = layout(100, 2000);
+        const auto b = layout(65535, 3000);
+        for (const auto* op : newest_first ? std::vector{&b, &a} : std::vector{&a, &b}) {
+            ASSERT_TRUE(admin_testing::apply_op(projection, pc.connection, *op));
+        }
+        ASSERT_TRUE(admin_testing::apply_op(projection, pc.connection, layout(7, 3000)));
+        EXPECT_EQ(rows_of(pc.connection,
+                          "SELECT hex(layout), hex(substr(hlc, 1, 8)) FROM cheque_layouts"),
+                  std::vector<std::string>{"FFFF03000000000000000000000000|0000000000000BB8"});
+    }
+    auto zero = layout(1, 10);
+    zero.schema_ver = 0;
+    EXPECT_EQ(refusal(admin_testing::apply_op(projection, pc.connection, zero)),
+              "encoding: csh.account.cheque_layout_set: no reader for v0");
 }
 
 }  // namespace
