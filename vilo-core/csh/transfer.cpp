@@ -187,6 +187,12 @@ std::expected<engine::ProjectionOutcome, CoreError> apply_reversed(engine::Write
     }
     VILO_TRY(doc::set_document_status(connection, reversed.id, "reversed", kReversedRank, op.hlc,
                                       op.actor_user_id, reversed.text));
+    // The status moved with whichever reversal came first here; the document's clock is that
+    // of the earlier reversal everywhere, like its movements.
+    VILO_TRY(connection.execute(
+        "UPDATE documents SET version_hlc = ?2 WHERE id = ?1 AND status = 'reversed'\n"
+        "    AND version_hlc > ?2",
+        reversed.id, op.hlc));
     const types::Id out = stock::derive_id(reversed.id, "rev-out");
     const types::Id in = stock::derive_id(reversed.id, "rev-in");
     // Of two reversals made apart, the movements of the earlier clock stay everywhere.
