@@ -98,6 +98,12 @@ INSERT OR IGNORE INTO money_accounts(id, kind, name, currency, seeded)
             COALESCE((SELECT currency FROM company WHERE id = 1), 'LKR'), 1);
 )sql";
 
+// Read-only: an account's balance sums its amounts from the index alone, instead of visiting
+// a table row per movement.
+constexpr std::string_view kMoneyV8 = R"sql(
+CREATE INDEX IF NOT EXISTS money_movements_balance ON money_movements(account_id, amount);
+)sql";
+
 struct SeededAccount {
     const types::Id* id;
     std::string_view kind;
@@ -202,6 +208,7 @@ std::vector<store::Migration> money_migrations() {
         {component, 5, store::MigrationFunction(fill_business_times)},
         {component, 6, std::string(kMoneyV6)},
         {component, 7, store::MigrationFunction(move_received_cheques)},
+        {component, 8, std::string(kMoneyV8)},
     };
 }
 

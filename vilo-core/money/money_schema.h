@@ -5,8 +5,9 @@
 // bank details, the provider and the row clock, and gives movements their business time; step
 // 5 fills that time for older rows from their clocks; step 6 adds the kind "cheques" and seeds
 // "Cheques in hand"; step 7 moves received cheques that older versions booked on the bank
-// account to "Cheques in hand". The component name and its versions belong to the database
-// format.
+// account to "Cheques in hand"; step 8 adds an index that lets balances read the amounts from
+// the index alone. The component name and its versions belong to the
+// database format.
 //
 // The projection applies no kind of its own: movements and accounts are written by the
 // applies of the operations that move money or make accounts. Its reset empties the movements
