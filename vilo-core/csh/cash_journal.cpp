@@ -137,7 +137,7 @@ std::expected<std::vector<DerivedEntry>, CoreError> supplier_entry(store::Connec
                                       : std::vector{std::move(payable), std::move(money_line)}));
 }
 
-DerivedEntry dated_by(DerivedEntry entry, const MovementSource& movement) {
+DerivedEntry dated_by(DerivedEntry entry, const journal::MovementSource& movement) {
     entry.entry_date = movement.date;
     entry.clock = movement.clock;
     return entry;
@@ -160,29 +160,6 @@ std::expected<std::vector<DerivedEntry>, CoreError> csh_journal_for_document(
     return std::vector<DerivedEntry>();
 }
 
-std::expected<std::optional<MovementSource>, CoreError> csh_movement_by_id(
-    store::Connection& connection, std::string_view zone, const types::Id& movement_id) {
-    struct Row {
-        types::Id account;
-        std::int64_t at_ms = 0;
-        types::Hlc clock;
-    };
-    const auto row = VILO_TRY(store::first_row<CoreError>(
-        connection, "SELECT account_id, COALESCE(at_ms, 0), hlc FROM money_movements WHERE id = ?1",
-        [](const store::Statement& r) -> std::expected<Row, CoreError> {
-            return Row{VILO_TRY(r.column_value<types::Id>(0)),
-                       VILO_TRY(r.column_value<std::int64_t>(1)),
-                       VILO_TRY(r.column_value<types::Hlc>(2))};
-        },
-        movement_id));
-    if (!row) {
-        return std::optional<MovementSource>();
-    }
-    return std::optional<MovementSource>(
-        MovementSource{VILO_TRY(journal::acc_money_account_code(connection, row->account)),
-                       adm_company::local_date_at(zone, row->at_ms), row->clock});
-}
-
 std::expected<std::vector<DerivedEntry>, CoreError> csh_journal_for_payment_cheques(
     store::Connection& connection, std::string_view zone, const journal::SourceHead& head) {
     std::vector<DerivedEntry> entries;
@@ -203,9 +180,9 @@ std::expected<std::vector<DerivedEntry>, CoreError> csh_journal_for_payment_cheq
     const types::CalendarDate none;
     for (const Cheque& cheque : cheques) {
         const auto in = VILO_TRY(
-            csh_movement_by_id(connection, zone, stock::derive_id(cheque.id, "deposit_in")));
+            journal::movement_source(connection, zone, stock::derive_id(cheque.id, "deposit_in")));
         const auto out = VILO_TRY(
-            csh_movement_by_id(connection, zone, stock::derive_id(cheque.id, "deposit_out")));
+            journal::movement_source(connection, zone, stock::derive_id(cheque.id, "deposit_out")));
         if (in && out) {
             if (auto entry = journal::journal_entry(
                     "cheque_deposit", none,
@@ -214,8 +191,8 @@ std::expected<std::vector<DerivedEntry>, CoreError> csh_journal_for_payment_cheq
                 entries.push_back(dated_by(std::move(*entry), *in));
             }
         }
-        const auto returned =
-            VILO_TRY(csh_movement_by_id(connection, zone, stock::derive_id(cheque.id, "returned")));
+        const auto returned = VILO_TRY(
+            journal::movement_source(connection, zone, stock::derive_id(cheque.id, "returned")));
         if (!returned) {
             continue;
         }

@@ -41,16 +41,4 @@ std::expected<std::vector<journal::DerivedEntry>, CoreError> csh_journal_for_doc
 std::expected<std::vector<journal::DerivedEntry>, CoreError> csh_journal_for_payment_cheques(
     store::Connection& connection, std::string_view zone, const journal::SourceHead& head);
 
-struct MovementSource {
-    journal::AccountRef account;
-    types::CalendarDate date;  // of its time in the zone, a missing time counting as 0
-    types::Hlc clock;
-
-    friend bool operator==(const MovementSource&, const MovementSource&) = default;
-};
-
-// The movement's account as a ledger reference, its date and its clock; none without it.
-std::expected<std::optional<MovementSource>, CoreError> csh_movement_by_id(
-    store::Connection& connection, std::string_view zone, const types::Id& movement_id);
-
 }  // namespace vilo::core::csh

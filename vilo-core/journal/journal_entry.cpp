@@ -81,28 +81,30 @@ std::expected<AccountRef, CoreError> acc_money_account_code(store::Connection& c
     return own_ledger_account(account_id);
 }
 
-std::expected<std::optional<CashSource>, CoreError> acc_pos_cash_source(
+std::expected<std::optional<MovementSource>, CoreError> movement_source(
     store::Connection& connection, std::string_view zone, const types::Id& movement_id) {
     struct Movement {
         types::Id account_id;
         types::Money amount;
         std::int64_t at_ms = 0;
+        types::Hlc clock;
     };
     const auto movement = VILO_TRY(store::first_row<CoreError>(
         connection,
-        "SELECT account_id, amount, COALESCE(at_ms, 0) FROM money_movements WHERE id = ?1",
+        "SELECT account_id, amount, COALESCE(at_ms, 0), hlc FROM money_movements WHERE id = ?1",
         [](const store::Statement& row) -> std::expected<Movement, CoreError> {
             return Movement{VILO_TRY(row.column_value<types::Id>(0)),
                             VILO_TRY(row.column_value<types::Money>(1)),
-                            VILO_TRY(row.column_value<std::int64_t>(2))};
+                            VILO_TRY(row.column_value<std::int64_t>(2)),
+                            VILO_TRY(row.column_value<types::Hlc>(3))};
         },
         movement_id));
     if (!movement) {
-        return std::optional<CashSource>();
+        return std::optional<MovementSource>();
     }
-    return std::optional<CashSource>(
-        CashSource{VILO_TRY(acc_money_account_code(connection, movement->account_id)),
-                   movement->amount, adm_company::local_date_at(zone, movement->at_ms)});
+    return std::optional<MovementSource>(MovementSource{
+        VILO_TRY(acc_money_account_code(connection, movement->account_id)), movement->amount,
+        adm_company::local_date_at(zone, movement->at_ms), movement->clock});
 }
 
 }  // namespace vilo::core::journal

@@ -150,18 +150,21 @@ std::optional<DerivedEntry> acc_two_line_journal(std::string_view event_code,
 std::expected<AccountRef, CoreError> acc_money_account_code(store::Connection& connection,
                                                             const types::Id& account_id);
 
-struct CashSource {
-    AccountRef till;
-    types::Money amount;  // signed, as the movement holds it
-    // The company's date of the movement's time (a missing time counts as 0).
+// A money movement as a journal source: its account's ledger reference, its signed amount,
+// the company's date of its time (in `zone`, by the zone's own rules; a missing time counts as
+// 0) and its clock. The till's cash moves and the cheque entries of customer payments read
+// their movements this one way.
+struct MovementSource {
+    AccountRef account;
+    types::Money amount;
     types::CalendarDate date;
+    types::Hlc clock;
 
-    friend bool operator==(const CashSource&, const CashSource&) = default;
+    friend bool operator==(const MovementSource&, const MovementSource&) = default;
 };
 
-// The money movement `movement_id` as a journal source; none when there is no such movement.
-// Its date is the date in `zone` at the movement's instant, by the zone's own rules.
-std::expected<std::optional<CashSource>, CoreError> acc_pos_cash_source(
+// None when there is no movement with the id.
+std::expected<std::optional<MovementSource>, CoreError> movement_source(
     store::Connection& connection, std::string_view zone, const types::Id& movement_id);
 
 }  // namespace vilo::core::journal

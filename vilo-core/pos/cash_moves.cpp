@@ -193,12 +193,12 @@ std::expected<std::optional<journal::DerivedEntry>, CoreError> acc_pos_cash_move
     if (!move) {
         return std::optional<journal::DerivedEntry>();
     }
-    const auto source = VILO_TRY(journal::acc_pos_cash_source(connection, zone, cash_move_id));
+    const auto source = VILO_TRY(journal::movement_source(connection, zone, cash_move_id));
     if (!source) {
         return std::optional<journal::DerivedEntry>();
     }
     const bool in = move->direction == "in";
-    return journal::acc_two_line_journal(in ? "cash_in" : "cash_out", source->date, source->till,
+    return journal::acc_two_line_journal(in ? "cash_in" : "cash_out", source->date, source->account,
                                          counter_account(move->category.value_or(""), in),
                                          source->amount);
 }

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "admin_test_support.h"
+#include "convergence_support.h"
 #include "vilo-core/acc/external_map.h"
 #include "vilo-core/adm_company/company_update.h"
 #include "vilo-core/adm_settings/setting_set.h"
 #include "vilo-core/engine/rebuild.h"
 #include "vilo-core/tax/tax_events.h"
 #include "vilo-core/tax/tax_schema.h"
-#include "vilo-oplog/oplog_store.h"
 
 namespace vilo::core::admin_testing {
 namespace {
@@ -43,13 +43,6 @@ Snapshot snapshot(store::Connection& c) {
         rows_of(c, "SELECT hex(party_id), default_currency FROM supplier_profiles"),
         rows_of(c, "SELECT status, COUNT(*) FROM oplog GROUP BY status"),
     };
-}
-
-std::vector<oplog::Envelope> own_log(TestPc& pc) {
-    auto rows = oplog::read_oplog_rows(pc.connection, oplog::OpStatus::Applied).value();
-    std::erase_if(
-        rows, [&](const oplog::Envelope& op) { return op.device_id != pc.engine->device_id(); });
-    return rows;
 }
 
 // One random change of one of the four kinds of record.
@@ -119,22 +112,6 @@ OpDraft random_change(std::mt19937& rng, int round) {
     }
 }
 
-// Shuffled, about one operation in four sent twice, in batches of 1 to 8.
-void send_shuffled(TestPc& to, std::vector<oplog::Envelope> ops, std::mt19937& rng) {
-    const std::size_t n = ops.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (rng() % 4 == 0)
-            ops.push_back(ops[i]);
-    }
-    std::shuffle(ops.begin(), ops.end(), rng);
-    for (std::size_t at = 0; at < ops.size();) {
-        const std::size_t size = std::min<std::size_t>(ops.size() - at, 1 + rng() % 8);
-        const auto report = to.receive({ops.begin() + at, ops.begin() + at + size});
-        EXPECT_EQ(report.rejected, 0u);
-        at += size;
-    }
-}
-
 class AdminConvergence : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(AdminConvergence, ShuffledExchangesAndRebuildsLeaveIdenticalTables) {
@@ -152,38 +129,18 @@ TEST_P(AdminConvergence, ShuffledExchangesAndRebuildsLeaveIdenticalTables) {
         }
         pc.write(std::move(drafts));
         if (rng() % 3 == 0) {
-            TestPc& from = pcs[rng() % pcs.size()];
-            TestPc& to = pcs[rng() % pcs.size()];
-            if (&from != &to) {
-                auto ops = own_log(from);
-                std::shuffle(ops.begin(), ops.end(), rng);
-                ops.resize(ops.size() / 2);
-                send_shuffled(to, std::move(ops), rng);
-            }
+            engine::testing::send_half(pcs, rng);
         }
     }
-    std::vector<oplog::Envelope> everything;
+    std::size_t everything = 0;
     for (TestPc& pc : pcs) {
-        const auto own = own_log(pc);
-        everything.insert(everything.end(), own.begin(), own.end());
-    }
-    // A PC holds a received operation only once it holds its author's earlier ones; passes
-    // resend what a gap dropped, as the sync service does.
-    for (TestPc& pc : pcs) {
-        for (int pass = 0;
-             pass < 40 && engine::testing::count(pc.connection, "SELECT COUNT(*) FROM oplog") <
-                              static_cast<std::int64_t>(everything.size());
-             ++pass) {
-            send_shuffled(pc, everything, rng);
-        }
-        ASSERT_EQ(engine::testing::count(pc.connection, "SELECT COUNT(*) FROM oplog"),
-                  static_cast<std::int64_t>(everything.size()));
+        everything = engine::testing::send_everything(pcs, pc, rng);
     }
 
     const Snapshot first = snapshot(pcs[0].connection);
     EXPECT_FALSE(first[3].empty());
     EXPECT_FALSE(first[5].empty());
-    EXPECT_EQ(first[7], (std::vector<std::string>{"applied|" + std::to_string(everything.size())}));
+    EXPECT_EQ(first[7], (std::vector<std::string>{"applied|" + std::to_string(everything)}));
     for (std::size_t i = 1; i < pcs.size(); ++i) {
         EXPECT_EQ(snapshot(pcs[i].connection), first) << "PC " << i;
     }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "cash_test_support.h"
+#include "convergence_support.h"
 #include "vilo-core/components/components.h"
 #include "vilo-core/csh/account_lists.h"
 #include "vilo-core/csh/cheque_layouts.h"
@@ -33,7 +34,6 @@
 #include "vilo-core/pos_shift/shift_reads.h"
 #include "vilo-core/records/cheque_layout.h"
 #include "vilo-core/records/digital_payment_events.h"
-#include "vilo-oplog/oplog_store.h"
 #include "vilo-types/encoding/codec.h"
 
 namespace vilo::core::cash_testing {
@@ -59,6 +59,9 @@ namespace vilo::core::cash_testing {
 namespace {
 
 using engine::OpDraft;
+using engine::testing::own_log;
+using engine::testing::send_everything;
+using engine::testing::send_shuffled;
 using Snapshot = std::vector<std::vector<std::string>>;
 
 const engine::OpKind kTestSale{std::nullopt, "test.digital.sale", 1, false,
@@ -187,48 +190,6 @@ void expect_same(const Snapshot& got, const Snapshot& want, const std::string& w
         }
         ADD_FAILURE() << who << ": " << kTables[t] << " differs" << diff;
     }
-}
-
-std::vector<oplog::Envelope> own_log(TestPc& pc) {
-    auto rows = oplog::read_oplog_rows(pc.connection, oplog::OpStatus::Applied).value();
-    auto parked = oplog::read_oplog_rows(pc.connection, oplog::OpStatus::Parked).value();
-    rows.insert(rows.end(), parked.begin(), parked.end());
-    std::erase_if(
-        rows, [&](const oplog::Envelope& op) { return op.device_id != pc.engine->device_id(); });
-    return rows;
-}
-
-// Shuffled, about one operation in four sent twice, in batches of 1 to 8.
-void send_shuffled(TestPc& to, std::vector<oplog::Envelope> ops, std::mt19937& rng) {
-    const std::size_t n = ops.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (rng() % 4 == 0) {
-            ops.push_back(ops[i]);
-        }
-    }
-    std::shuffle(ops.begin(), ops.end(), rng);
-    for (std::size_t at = 0; at < ops.size();) {
-        const std::size_t size = std::min<std::size_t>(ops.size() - at, 1 + rng() % 8);
-        const auto report = to.receive({ops.begin() + at, ops.begin() + at + size});
-        EXPECT_EQ(report.rejected, 0u);
-        at += size;
-    }
-}
-
-// Every operation of every PC reaches `to`; passes resend what a gap in a chain dropped.
-void send_everything(std::vector<TestPc>& pcs, TestPc& to, std::mt19937& rng) {
-    std::vector<oplog::Envelope> everything;
-    for (TestPc& pc : pcs) {
-        const auto own = own_log(pc);
-        everything.insert(everything.end(), own.begin(), own.end());
-    }
-    for (int pass = 0; pass < 40 && count(to.connection, "SELECT COUNT(*) FROM oplog") <
-                                        static_cast<std::int64_t>(everything.size());
-         ++pass) {
-        send_shuffled(to, everything, rng);
-    }
-    ASSERT_EQ(count(to.connection, "SELECT COUNT(*) FROM oplog"),
-              static_cast<std::int64_t>(everything.size()));
 }
 
 template <class T>
@@ -459,14 +420,7 @@ TEST_P(CashConvergence, ShuffledExchangesAndRebuildsLeaveIdenticalTables) {
     for (int n = 0; n < 120; ++n) {
         round.run(n);
         if (rng() % 4 == 0) {
-            TestPc& from = pcs[rng() % pcs.size()];
-            TestPc& to = pcs[rng() % pcs.size()];
-            if (&from != &to) {
-                auto ops = own_log(from);
-                std::shuffle(ops.begin(), ops.end(), rng);
-                ops.resize(ops.size() / 2);
-                send_shuffled(to, std::move(ops), rng);
-            }
+            engine::testing::send_half(pcs, rng);
         }
     }
     for (TestPc& pc : pcs) {

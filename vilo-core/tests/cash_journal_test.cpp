@@ -242,9 +242,11 @@ TEST_F(CashJournal, ChequeEntriesFollowDepositBounceAndCancellationDatedInTheZon
                     .value()
                     .empty());
     const auto movement =
-        csh_movement_by_id(c, "UTC", stock::derive_id(cheque, "deposit_in")).value().value();
+        journal::movement_source(c, "UTC", stock::derive_id(cheque, "deposit_in")).value().value();
     EXPECT_EQ(movement.date.text(), "2024-07-01");
-    EXPECT_EQ(csh_movement_by_id(c, "UTC", types::Id(1)).value(), std::nullopt);
+    EXPECT_EQ(movement.amount, types::Money(900));
+    EXPECT_EQ(movement.clock.wall_ms, 7u);
+    EXPECT_EQ(journal::movement_source(c, "UTC", types::Id(1)).value(), std::nullopt);
 }
 
 }  // namespace
