@@ -179,6 +179,14 @@ TEST_F(Transfers, APostedTransferIsANumberedDocumentWithTwoMovements) {
     EXPECT_EQ(view.slip_ref, "SLIP-9");
     EXPECT_EQ(view.notes, std::nullopt);
     EXPECT_EQ(csh_load_transfer(c, safe).value(), std::nullopt);
+    // The accounts are read back from the document; one that is missing or not an id is named.
+    for (const auto& [extra, missing] :
+         {std::pair{"{\"to\":\"" + bank.text() + "\"}", "not found: transfer from"},
+          std::pair{"{\"from\":\"" + safe.text() + "\",\"to\":7}", "not found: transfer to"},
+          std::pair{std::string("not json"), "not found: transfer from"}}) {
+        ASSERT_TRUE(c.execute("UPDATE documents SET extra_json = ?1 WHERE id = ?2", extra, *doc));
+        EXPECT_EQ(refusal(csh_load_transfer(c, *doc)), missing);
+    }
 }
 
 TEST_F(Transfers, ATillTransferCarriesTheOpenShiftAndIsReversedOnlyInIt) {
