@@ -137,9 +137,14 @@ std::expected<std::vector<DerivedEntry>, CoreError> supplier_entry(store::Connec
                                       : std::vector{std::move(payable), std::move(money_line)}));
 }
 
-DerivedEntry dated_by(DerivedEntry entry, const journal::MovementSource& movement) {
-    entry.entry_date = movement.date;
-    entry.clock = movement.clock;
+// The entry of a movement: dated by it and carrying its clock.
+std::optional<DerivedEntry> movement_entry(std::string_view event_code,
+                                           const journal::MovementSource& movement,
+                                           std::vector<std::optional<journal::JournalLine>> lines) {
+    auto entry = journal::journal_entry(event_code, movement.date, std::move(lines));
+    if (entry) {
+        entry->clock = movement.clock;
+    }
     return entry;
 }
 
@@ -177,18 +182,17 @@ std::expected<std::vector<DerivedEntry>, CoreError> csh_journal_for_payment_cheq
                           VILO_TRY(row.column_value<types::Money>(1))};
         },
         head.id));
-    const types::CalendarDate none;
     for (const Cheque& cheque : cheques) {
         const auto in = VILO_TRY(
             journal::movement_source(connection, zone, stock::derive_id(cheque.id, "deposit_in")));
         const auto out = VILO_TRY(
             journal::movement_source(connection, zone, stock::derive_id(cheque.id, "deposit_out")));
         if (in && out) {
-            if (auto entry = journal::journal_entry(
-                    "cheque_deposit", none,
+            if (auto entry = movement_entry(
+                    "cheque_deposit", *in,
                     {journal::journal_line(in->account, cheque.amount, Side::Debit),
                      journal::journal_line(out->account, cheque.amount, Side::Credit)})) {
-                entries.push_back(dated_by(std::move(*entry), *in));
+                entries.push_back(std::move(*entry));
             }
         }
         const auto returned = VILO_TRY(
@@ -196,11 +200,11 @@ std::expected<std::vector<DerivedEntry>, CoreError> csh_journal_for_payment_cheq
         if (!returned) {
             continue;
         }
-        if (auto entry = journal::journal_entry(
-                "cheque_bounced", none,
+        if (auto entry = movement_entry(
+                "cheque_bounced", *returned,
                 {party_line(PostingRole::Receivable, head.party_id, cheque.amount, Side::Debit),
                  journal::journal_line(returned->account, cheque.amount, Side::Credit)})) {
-            entries.push_back(dated_by(std::move(*entry), *returned));
+            entries.push_back(std::move(*entry));
         }
         if (head.ever_posted && head.cancelled_hlc) {
             const auto cancelled_on = adm_company::local_date_at(

@@ -9,6 +9,7 @@
 #include "vilo-core/csh/account_lists.h"
 #include "vilo-core/csh/csh_schema.h"
 #include "vilo-core/csh/digital_matching.h"
+#include "vilo-core/money/money_movements.h"
 #include "vilo-store/read_rows.h"
 #include "vilo-types/try.h"
 
@@ -23,11 +24,6 @@ constexpr std::uint32_t kShiftDifferenceRank = 10;
 constexpr std::uint32_t kNegativeCashRank = 20;
 constexpr std::uint32_t kDigitalRank = 30;
 
-std::uint64_t magnitude(types::Money amount) {
-    const std::int64_t raw = amount.raw();
-    return raw < 0 ? ~static_cast<std::uint64_t>(raw) + 1 : static_cast<std::uint64_t>(raw);
-}
-
 attention::AttentionItem cash_item(std::string key,
                                    std::vector<std::pair<std::string, std::string>> args,
                                    std::string route, std::uint8_t level) {
@@ -36,19 +32,13 @@ attention::AttentionItem cash_item(std::string key,
                                     std::move(key),  level};
 }
 
-// Sums wrap instead of overflowing: a total beyond 64 bits has no meaning either way.
-types::Money wrapping_add(types::Money a, types::Money b) {
-    return types::Money(static_cast<std::int64_t>(static_cast<std::uint64_t>(a.raw()) +
-                                                  static_cast<std::uint64_t>(b.raw())));
-}
-
 }  // namespace
 
 types::Money cash_in_hand_total(std::span<const money::MoneyAccount> accounts) {
     types::Money total;
     for (const money::MoneyAccount& account : accounts) {
         if (account.active && money::csh_is_cash_kind(account.kind)) {
-            total = wrapping_add(total, account.balance);
+            total = money::wrapping_add(total, account.balance);
         }
     }
     return total;
@@ -98,7 +88,7 @@ std::expected<CashOverview, CoreError> csh_overview_figures(store::Connection& c
             overview.has_safe = true;
         } else if (account.kind == AccountKind::Bank) {
             ++overview.bank_account_count;
-            overview.bank_balance = wrapping_add(overview.bank_balance, account.balance);
+            overview.bank_balance = money::wrapping_add(overview.bank_balance, account.balance);
         }
     }
     overview.transfers_month_total = transfers.sum;
@@ -145,7 +135,7 @@ std::expected<attention::Items, CoreError> csh_shift_difference_attention(
         }));
     attention::Items items;
     for (const Newest& session : newest) {
-        const bool above = threshold.raw() < 0 || magnitude(session.difference) >
+        const bool above = threshold.raw() < 0 || money::magnitude(session.difference) >
                                                       static_cast<std::uint64_t>(threshold.raw());
         if (above && !session.reviewed) {
             items.push_back(

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "vilo-core/money/money_movements.h"
 #include "vilo-store/read_rows.h"
 #include "vilo-types/try.h"
 
@@ -106,18 +107,15 @@ std::expected<void, CoreError> csh_insert_register_account(store::Connection& co
 }
 
 std::string amount_text(types::Money amount, const types::Currency& currency) {
-    const std::int64_t raw = amount.raw();
-    // The magnitude as unsigned, so the most negative amount has one too.
-    const std::uint64_t magnitude =
-        raw < 0 ? ~static_cast<std::uint64_t>(raw) + 1 : static_cast<std::uint64_t>(raw);
+    const std::uint64_t whole = magnitude(amount);
     std::uint64_t scale = 1;
     for (std::uint8_t i = 0; i < currency.minor_units(); ++i) {
         scale *= 10;
     }
-    std::string out = raw < 0 ? "-" : "";
-    out += std::to_string(magnitude / scale);
+    std::string out = amount.raw() < 0 ? "-" : "";
+    out += std::to_string(whole / scale);
     if (currency.minor_units() > 0) {
-        std::string fraction = std::to_string(magnitude % scale);
+        std::string fraction = std::to_string(whole % scale);
         out += '.';
         out.append(currency.minor_units() - fraction.size(), '0');
         out += fraction;

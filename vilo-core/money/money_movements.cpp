@@ -30,6 +30,21 @@ std::expected<types::Money, CoreError> csh_account_balance(store::Connection& co
     return sum.value_or(types::Money(0));
 }
 
+types::Money wrapping_add(types::Money a, types::Money b) {
+    return types::Money(static_cast<std::int64_t>(static_cast<std::uint64_t>(a.raw()) +
+                                                  static_cast<std::uint64_t>(b.raw())));
+}
+
+types::Money wrapping_sub(types::Money a, types::Money b) {
+    return types::Money(static_cast<std::int64_t>(static_cast<std::uint64_t>(a.raw()) -
+                                                  static_cast<std::uint64_t>(b.raw())));
+}
+
+std::uint64_t magnitude(types::Money amount) {
+    const std::int64_t raw = amount.raw();
+    return raw < 0 ? ~static_cast<std::uint64_t>(raw) + 1 : static_cast<std::uint64_t>(raw);
+}
+
 types::Id id_from_hash(std::initializer_list<std::span<const std::uint8_t>> parts) {
     crypto::Blake3Hasher hasher;
     for (const auto part : parts) {

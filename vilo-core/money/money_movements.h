@@ -46,6 +46,14 @@ std::expected<void, CoreError> csh_insert_money_movement(store::Connection& conn
 std::expected<types::Money, CoreError> csh_account_balance(store::Connection& connection,
                                                            const types::Id& account_id);
 
+// Totals that cannot fail add and subtract as plain 64-bit integers that wrap: no ledger comes
+// near 2^63 money units, and wrapping keeps a nonsense total defined.
+types::Money wrapping_add(types::Money a, types::Money b);
+types::Money wrapping_sub(types::Money a, types::Money b);
+
+// The amount without its sign, as unsigned (defined for the most negative amount too).
+std::uint64_t magnitude(types::Money amount);
+
 // The first 16 bytes, read big-endian, of the BLAKE3 hash of the parts one after another:
 // the ids of records every PC must make alike from a label, ids and clocks.
 types::Id id_from_hash(std::initializer_list<std::span<const std::uint8_t>> parts);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "vilo-core/money/money_movements.h"
 #include "vilo-store/transaction.h"
 #include "vilo-types/try.h"
 
@@ -231,14 +232,13 @@ types::Money sum_payments_of_method(std::span<const doc::DocumentPayment> paymen
     if (method != records::PaymentMethod::Credit && method != records::PaymentMethod::StoreCredit) {
         return types::Money(0);
     }
-    // Wraps rather than overflows: no receipt holds 2^63 money units.
-    std::uint64_t sum = 0;
+    types::Money sum;
     for (const doc::DocumentPayment& payment : payments) {
         if (payment.method == payment_method_text(method)) {
-            sum += static_cast<std::uint64_t>(payment.amount.raw());
+            sum = money::wrapping_add(sum, payment.amount);
         }
     }
-    return types::Money(static_cast<std::int64_t>(sum));
+    return sum;
 }
 
 }  // namespace vilo::core::pos

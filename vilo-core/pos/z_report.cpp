@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "vilo-core/adm_company/company_profile.h"
+#include "vilo-core/money/money_movements.h"
 #include "vilo-core/pos_shift/shift_reads.h"
 #include "vilo-core/records/tax_breakdown.h"
 #include "vilo-core/sys/devices.h"
@@ -35,16 +36,8 @@ using Json = nlohmann::ordered_json;
     "    WHERE d.shift_id = ?1 AND d.doc_type = 'money_transfer' AND d.status = 'posted'\n"       \
     "    AND m.account_id = s.register_account_id AND m.kind = "
 
-// Amounts add as plain 64-bit integers; wrapping keeps a nonsense total defined.
-types::Money plus(types::Money a, types::Money b) {
-    return types::Money(static_cast<std::int64_t>(static_cast<std::uint64_t>(a.raw()) +
-                                                  static_cast<std::uint64_t>(b.raw())));
-}
-
-types::Money minus(types::Money a, types::Money b) {
-    return types::Money(static_cast<std::int64_t>(static_cast<std::uint64_t>(a.raw()) -
-                                                  static_cast<std::uint64_t>(b.raw())));
-}
+using money::wrapping_add;
+using money::wrapping_sub;
 
 // A sum or count of the shift; 0 for the NULL of an empty sum.
 std::expected<std::int64_t, CoreError> scalar(store::Connection& connection, std::string_view sql,
@@ -98,8 +91,8 @@ std::expected<std::vector<RateLine>, CoreError> tax_by_rate(store::Connection& c
             if (same == lines.end()) {
                 lines.push_back(RateLine{rate.name, rate.taxable, rate.tax});
             } else {
-                same->taxable = plus(same->taxable, rate.taxable);
-                same->tax = plus(same->tax, rate.tax);
+                same->taxable = wrapping_add(same->taxable, rate.taxable);
+                same->tax = wrapping_add(same->tax, rate.tax);
             }
         }
     }
@@ -226,16 +219,16 @@ std::expected<ShiftCashFigures, CoreError> shift_expected_cash(store::Connection
     figures.transfers_out =
         VILO_TRY(money_sum(connection, VILO_TRANSFERS "'transfer_out'", shift_id));
     figures.by_method = VILO_TRY(receipts_by_method(connection, shift_id));
-    types::Money expected = plus(figures.opening_float, figures.cash_sales);
-    expected = plus(expected, figures.cash_in);
-    expected = plus(expected, figures.customer_payments_cash);
+    types::Money expected = wrapping_add(figures.opening_float, figures.cash_sales);
+    expected = wrapping_add(expected, figures.cash_in);
+    expected = wrapping_add(expected, figures.customer_payments_cash);
     for (const types::Money out : {figures.customer_refunds_cash, figures.supplier_cash,
                                    figures.cash_refunds, figures.cash_out}) {
-        expected = minus(expected, out);
+        expected = wrapping_sub(expected, out);
     }
-    expected = plus(expected, figures.supplier_refunds_cash);
-    expected = plus(expected, figures.transfers_in);
-    figures.expected = minus(expected, figures.transfers_out);
+    expected = wrapping_add(expected, figures.supplier_refunds_cash);
+    expected = wrapping_add(expected, figures.transfers_in);
+    figures.expected = wrapping_sub(expected, figures.transfers_out);
     return figures;
 }
 
@@ -331,8 +324,8 @@ std::expected<ZReport, CoreError> build_z_report(store::Connection& connection,
                         "SELECT COUNT(*) FROM documents d WHERE d.shift_id = ?1\n"
                         "    AND d.doc_type = 'customer_payment' AND d.status = 'issued'",
                         shift_id));
-    report.line_discounts = minus(line_discount_sum, report.bill_discounts);
-    report.net_sales = minus(receipts_total, report.return_amount);
+    report.line_discounts = wrapping_sub(line_discount_sum, report.bill_discounts);
+    report.net_sales = wrapping_sub(receipts_total, report.return_amount);
     report.by_method = std::move(figures.by_method);
     report.opening_float = figures.opening_float;
     report.cash_sales = figures.cash_sales;
