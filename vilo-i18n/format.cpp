@@ -8,55 +8,16 @@
 #include <date/tz.h>
 
 #include "vilo-i18n/grouping.h"
+#include "vilo-types/encoding/compact.h"
 
 namespace vilo::i18n {
 namespace {
 
 constexpr std::string_view narrow_no_break_space = "\u202F";
 
-bool is_valid_utf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        std::uint32_t point = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            length = 2;
-            point = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            length = 3;
-            point = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            length = 4;
-            point = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + length > text.size()) {
-            return false;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                return false;
-            }
-            point = (point << 6) | (next & 0x3F);
-        }
-        constexpr std::uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (point < smallest[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) {
-            return false;
-        }
-        i += length;
-    }
-    return true;
-}
-
 std::string_view code_text(const CurrencyAmount& amount) {
     const std::string_view code(amount.code.data(), amount.code.size());
-    return is_valid_utf8(code) ? code : "???";
+    return types::encoding::is_valid_utf8(code) ? code : "???";
 }
 
 std::uint64_t magnitude_of(std::int64_t value) {

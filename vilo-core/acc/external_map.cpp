@@ -8,6 +8,7 @@
 #include <string>
 #include <variant>
 
+#include "vilo-core/acc/ledger_attention.h"
 #include "vilo-core/acc/opening_balances.h"
 #include "vilo-types/try.h"
 
@@ -90,6 +91,7 @@ void register_acc_component(engine::ComponentRegistry& registry) {
     registry.register_op_kind(kExternalMapSetOp);
     registry.add_projection(std::make_shared<ExternalMapProjection>());
     register_opening_balance_attention(registry);
+    register_ledger_attention(registry);
 }
 
 }  // namespace vilo::core::acc

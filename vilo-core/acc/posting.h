@@ -10,35 +10,13 @@
 #include <optional>
 #include <string>
 
+#include "vilo-core/journal/journal_entry.h"
 #include "vilo-types/id.h"
 #include "vilo-types/money.h"
 
 namespace vilo::core::acc {
 
-// The roles of the posting map, in the map's order (sales, sales_returns, tax_payable, ...).
-enum class PostingRole : std::uint8_t {
-    Sales,
-    SalesReturns,
-    TaxPayable,
-    TaxReceivable,
-    Receivable,
-    Payable,
-    Inventory,
-    Cogs,
-    StockLoss,
-    StockGain,
-    PurchaseVariance,
-    CustomerDeposits,
-    ChequesInHand,
-    ChequesIssued,
-    CashOverShort,
-    OwnerCapital,
-    OwnerDrawings,
-    OtherIncome,
-    OpeningEquity,
-    UncategorisedExpense,
-    Suspense,
-};
+using journal::PostingRole;
 
 struct PostingLine {
     std::optional<types::Id> party;

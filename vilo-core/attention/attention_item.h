@@ -122,6 +122,25 @@ class CountProbe final : public AttentionSource {
     std::uint8_t level_;
 };
 
+// A source whose items come from one function of the connection and the time of the call.
+class CheckSource final : public AttentionSource {
+  public:
+    using Check = std::expected<Items, CoreError> (*)(store::Connection& connection,
+                                                      std::int64_t now);
+
+    CheckSource(std::string_view area, Check check) : area_(area), check_(check) {}
+
+    std::string_view area() const override { return area_; }
+    std::expected<Items, CoreError> collect(store::Connection& connection,
+                                            std::int64_t now) const override {
+        return check_(connection, now);
+    }
+
+  private:
+    std::string_view area_;
+    Check check_;
+};
+
 // The items of the backup status checks: area "adm", route "vilo://adm/backup", level 0.
 AttentionItem backup_attention_item(std::string_view key,
                                     std::vector<std::pair<std::string, std::string>> args);

@@ -59,6 +59,17 @@ void register_count_probe(engine::ComponentRegistry& registry, std::uint32_t ran
                            }});
 }
 
+void register_check_source(engine::ComponentRegistry& registry, std::string_view area,
+                           std::uint32_t rank, std::vector<std::string_view> tables,
+                           CheckSource::Check check) {
+    register_attention_source(
+        registry,
+        SourceRegistration{area, rank, std::move(tables),
+                           [area, check](const SourceContext&) -> std::unique_ptr<AttentionSource> {
+                               return std::make_unique<CheckSource>(area, check);
+                           }});
+}
+
 std::expected<Sources, CoreError> attention_sources(const engine::ComponentRegistry& registry,
                                                     store::Connection& connection,
                                                     const types::DeviceId& this_device) {

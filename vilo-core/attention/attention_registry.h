@@ -57,6 +57,11 @@ void register_attention_source(engine::ComponentRegistry& registry,
 void register_count_probe(engine::ComponentRegistry& registry, std::uint32_t rank,
                           std::vector<std::string_view> tables, CountProbe probe);
 
+// A check registered as a source of `area`.
+void register_check_source(engine::ComponentRegistry& registry, std::string_view area,
+                           std::uint32_t rank, std::vector<std::string_view> tables,
+                           CheckSource::Check check);
+
 // Every registered source whose tables `connection` has, built anew on each call, in list
 // order. Fails only when the schema cannot be read.
 std::expected<Sources, CoreError> attention_sources(const engine::ComponentRegistry& registry,

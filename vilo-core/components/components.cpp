@@ -8,14 +8,19 @@
 #include "vilo-core/adm_users/role_events.h"
 #include "vilo-core/adm_users/user_events.h"
 #include "vilo-core/attention/system_attention.h"
+#include "vilo-core/csh/cash_component.h"
+#include "vilo-core/csh/csh_schema.h"
 #include "vilo-core/cus/cus_schema.h"
 #include "vilo-core/doc/doc_schema.h"
 #include "vilo-core/engine/clock_guard.h"
 #include "vilo-core/inv/inv_component.h"
 #include "vilo-core/local/hardware.h"
 #include "vilo-core/local/local_tables.h"
+#include "vilo-core/money/money_schema.h"
 #include "vilo-core/numbering/numbering_component.h"
 #include "vilo-core/perm/perm_component.h"
+#include "vilo-core/pos/pos_component.h"
+#include "vilo-core/pricing/pricing_schema.h"
 #include "vilo-core/pur/pur_component.h"
 #include "vilo-core/rep/devices_not_seen.h"
 #include "vilo-core/sal/sales_attention.h"
@@ -83,8 +88,13 @@ ComponentRegistry build_component_registry() {
     tax::register_tax_component(registry);              // 10
     doc::register_doc_component(registry);              // 11
     stock::register_stock_component(registry);          // 12
+    money::register_money_component(registry);          // 13
+    csh::register_csh_schema(registry);                 // 14
+    csh::register_cash_operations(registry);            // 15
     inv::register_inv_component(registry);              // 16
     cus::register_cus_component(registry);              // 17
+    pricing::register_pricing_component(registry);      // 18
+    pos::register_pos_component(registry);              // 19
     pur::register_pur_component(registry);              // 23
     acc::register_acc_component(registry);              // 24
     adm_backup::register_backup_component(registry);    // 25

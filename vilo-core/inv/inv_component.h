@@ -6,11 +6,11 @@
 
 namespace vilo::core::inv {
 
-// Steps "inv" 1 to 8; `inv.unit.created` and the units projection; the item kinds and the
-// items projection; the batch kinds and their projection; the unit and barcode kinds and
-// their projection; the label reset; `inv.import.completed` and its projection; the stock take
-// reset. Categories, brands and bulk price changes register their kinds in their own places
-// when they are built.
+// Steps "inv" 1 to 8; `inv.unit.created` and the units projection; the category and brand
+// kinds and their projection; the item kinds and the items projection; the batch kinds and
+// their projection; the unit and barcode kinds and their projection; the label reset; the bulk
+// price change kind and its projection; `inv.import.completed` and its projection; the stock
+// take reset.
 void register_inv_component(engine::ComponentRegistry& registry);
 
 }  // namespace vilo::core::inv

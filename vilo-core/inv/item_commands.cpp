@@ -9,8 +9,8 @@
 #include "vilo-core/inv/barcode.h"
 #include "vilo-core/inv/item_codes.h"
 #include "vilo-core/inv/item_events.h"
+#include "vilo-core/inv/one_op_write.h"
 #include "vilo-core/numbering/number_series.h"
-#include "vilo-core/perm/permission_check.h"
 #include "vilo-core/sys/devices.h"
 #include "vilo-types/try.h"
 #include "vilo-types/unicode_space.h"
@@ -22,48 +22,15 @@ namespace {
 using engine::CoreError;
 namespace rec = records;
 
-template <class T>
-using Step = engine::CommandResult<T>;
-
 CoreError invalid(std::string text) {
     return CoreError::validation(std::move(text));
 }
 
-std::expected<void, CoreError> require(engine::WriteContext& ctx, const perm::Actor& actor,
-                                       std::string_view key) {
-    if (!VILO_TRY(perm::check_permission(ctx.connection(), actor, key))) {
-        return std::unexpected(CoreError::forbidden(std::string(key)));
-    }
-    return {};
-}
-
-// One engine write of one operation under "inv.item.edit": `step` runs the command's own
-// checks and gives its value and the operation's draft.
+// One engine write of one operation under "inv.item.edit".
 template <class F>
 auto item_write(engine::Engine& engine, store::Connection& connection, const perm::Actor& actor,
                 F&& step) {
-    using Out = std::invoke_result_t<F&, engine::WriteContext&>;
-    using T = typename Out::value_type::first_type;
-    auto written = engine::engine_write(engine, connection, actor.user_id,
-                                        [&](engine::WriteContext& ctx) -> Step<T> {
-                                            VILO_TRY(require(ctx, actor, "inv.item.edit"));
-                                            auto [value, draft] = VILO_TRY(step(ctx));
-                                            engine::Drafts drafts;
-                                            drafts.push_back(std::move(draft));
-                                            return std::pair{std::move(value), std::move(drafts)};
-                                        });
-    using Result = std::expected<T, CoreError>;
-    if (!written) {
-        return Result(std::unexpect, std::move(written).error());
-    }
-    return Result(std::move(written->value));
-}
-
-template <class T, class Record>
-std::expected<std::pair<T, engine::OpDraft>, CoreError> with_draft(T value,
-                                                                   const engine::OpKind& kind,
-                                                                   const Record& record) {
-    return std::pair{std::move(value), VILO_TRY(engine::make_draft(kind, record))};
+    return one_op_write(engine, connection, actor, "inv.item.edit", std::forward<F>(step));
 }
 
 std::expected<ItemRecord, CoreError> load_or_not_found(store::Connection& connection,

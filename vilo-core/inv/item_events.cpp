@@ -2,14 +2,12 @@
 #include "vilo-core/inv/item_events.h"
 
 #include <memory>
-#include <variant>
 
 #include "vilo-core/engine/lww.h"
 #include "vilo-core/inv/search_text.h"
 #include "vilo-core/numbering/number_series.h"
 #include "vilo-core/records/item_records.h"
 #include "vilo-store/read_rows.h"
-#include "vilo-types/fatal.h"
 #include "vilo-types/try.h"
 
 namespace vilo::core::inv {
@@ -24,11 +22,7 @@ constexpr std::string_view kItemEdit = "inv.item.edit";
 
 // The replicated columns of `items` with their update statements: the only SQL a field name
 // ever selects.
-struct ItemColumn {
-    std::string_view field;
-    std::string_view update;
-};
-constexpr ItemColumn kItemColumns[] = {
+constexpr LwwColumn kItemColumns[] = {
     {"code", "UPDATE items SET code = ?1 WHERE id = ?2"},
     {"name", "UPDATE items SET name = ?1 WHERE id = ?2"},
     {"name_alt1", "UPDATE items SET name_alt1 = ?1 WHERE id = ?2"},
@@ -47,28 +41,11 @@ constexpr ItemColumn kItemColumns[] = {
     {"active", "UPDATE items SET active = ?1 WHERE id = ?2"},
 };
 
-std::string_view update_of(std::string_view field) {
-    for (const ItemColumn& column : kItemColumns) {
-        if (column.field == field) {
-            return column.update;
-        }
-    }
-    types::fatal("unknown item field");
-}
-
-std::expected<void, CoreError> bind_value(store::Statement& statement,
-                                          const std::optional<store::SqlParam>& value) {
-    if (!value) {
-        VILO_TRY(statement.bind(1, std::nullopt));
-        return {};
-    }
-    VILO_TRY(std::visit([&](const auto& v) { return statement.bind(1, v); }, *value));
-    return {};
-}
+constexpr LwwTable kItemsTable{"SELECT EXISTS(SELECT 1 FROM items WHERE id = ?1)", "items_lww",
+                               kItemColumns};
 
 store::SqlParam param_of(const types::Id& id) {
-    const auto bytes = id.bytes();
-    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+    return sql_param(id);
 }
 store::SqlParam param_of(const std::string& text) {
     return text;
@@ -314,24 +291,12 @@ std::string barcode_key(const types::Id& barcode_id) {
 std::expected<ProjectionOutcome, CoreError> apply_item_field_changes(
     engine::WriteContext& ctx, const types::Id& item_id, const oplog::Envelope& op,
     const std::vector<FieldChange>& changes) {
-    store::Connection& c = ctx.connection();
-    if (!VILO_TRY(exists_item(c, item_id))) {
+    const auto won = VILO_TRY(merge_fields(ctx, kItemsTable, item_id, op.hlc, changes));
+    if (!won) {
         return ProjectionOutcome::wait(item_key(item_id));
     }
-    bool won = false;
-    for (const FieldChange& change : changes) {
-        const std::string_view update = update_of(change.field);
-        if (!VILO_TRY(engine::lww_accept(ctx, "items_lww", item_id, change.field, op.hlc))) {
-            continue;
-        }
-        store::Statement statement = VILO_TRY(c.prepare(update));
-        VILO_TRY(bind_value(statement, change.value));
-        VILO_TRY(statement.bind(2, item_id));
-        VILO_TRY(statement.run());
-        won = true;
-    }
-    if (won) {
-        VILO_TRY(c.execute(
+    if (*won) {
+        VILO_TRY(ctx.connection().execute(
             "UPDATE items SET updated_hlc = ?1, updated_by = ?2 WHERE id = ?3 AND updated_hlc < ?1",
             op.hlc, op.actor_user_id, item_id));
         VILO_TRY(refresh_item_search_text(ctx, item_id));

@@ -22,6 +22,7 @@
 #include "vilo-core/engine/component_registry.h"
 #include "vilo-core/engine/op_kind.h"
 #include "vilo-core/engine/projection.h"
+#include "vilo-core/inv/lww_fields.h"
 #include "vilo-store/statement.h"
 #include "vilo-types/id.h"
 
@@ -43,16 +44,10 @@ std::string item_key(const types::Id& item_id);
 std::string item_unit_key(const types::Id& item_id, const types::Id& unit_id);
 std::string barcode_key(const types::Id& barcode_id);
 
-// One replicated column of `items` (its name is also its `items_lww` field) and its new
-// value; none writes NULL.
-struct FieldChange {
-    std::string_view field;
-    std::optional<store::SqlParam> value;
-};
-
-// Waits for the item when it is missing; else writes each change whose clock wins, and when
-// one did, moves `updated_hlc`/`updated_by` forward and refreshes the search text. A field
-// name outside the item's replicated columns is a programming error.
+// Waits for the item when it is missing; else writes each change of a replicated column of
+// `items` whose clock wins, and when one did, moves `updated_hlc`/`updated_by` forward and
+// refreshes the search text. A field name outside the item's replicated columns is a programming
+// error.
 std::expected<engine::ProjectionOutcome, engine::CoreError> apply_item_field_changes(
     engine::WriteContext& ctx, const types::Id& item_id, const oplog::Envelope& op,
     const std::vector<FieldChange>& changes);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "vilo-core/inv/category_events.h"
 #include "vilo-core/inv/search_text.h"
 #include "vilo-core/perm/permission_check.h"
 #include "vilo-store/read_rows.h"
@@ -154,9 +155,7 @@ std::expected<ItemListPage, CoreError> inv_query_items(store::Connection& connec
         where += kDuplicates;
     }
     if (filter.category_id) {
-        const auto ids = VILO_TRY(store::read_rows<CoreError>(
-            connection, "SELECT id FROM categories WHERE id = ?1 OR parent_id = ?1", id_of_row,
-            *filter.category_id));
+        const auto ids = VILO_TRY(category_and_children(connection, *filter.category_id));
         where += " AND i.category_id IN (";
         for (std::size_t i = 0; i < ids.size(); ++i) {
             params.push_back(blob_of(ids[i]));

@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
-#include <unicode/locid.h>
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
 #include <unicode/utf8.h>
+
+#include "vilo-core/text/case_map.h"
 
 namespace vilo::core::inv {
 
@@ -20,14 +20,6 @@ bool is_token_character(UChar32 c) {
 }
 
 }  // namespace
-
-std::string lower_text(std::string_view text) {
-    icu::UnicodeString wide = icu::UnicodeString::fromUTF8(
-        icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
-    std::string out;
-    wide.toLower(icu::Locale::getRoot()).toUTF8String(out);
-    return out;
-}
 
 std::string item_search_text(std::string_view code, std::string_view name,
                              const std::optional<std::string>& name_alt1,
@@ -46,7 +38,7 @@ std::string item_search_text(std::string_view code, std::string_view name,
         joined.push_back(' ');
         joined.append(barcode);
     }
-    return lower_text(joined);
+    return text::lower_text(joined);
 }
 
 std::optional<std::string> build_fts_query(std::string_view text) {
@@ -58,7 +50,7 @@ std::optional<std::string> build_fts_query(std::string_view text) {
     auto finish_word = [&] {
         if (searchable) {
             std::string term = "\"";
-            for (char c : lower_text(word)) {
+            for (char c : text::lower_text(word)) {
                 term.push_back(c);
                 if (c == '"') {
                     term.push_back('"');

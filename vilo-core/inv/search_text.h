@@ -16,9 +16,6 @@
 
 namespace vilo::core::inv {
 
-// Full Unicode lower-casing of UTF-8 text.
-std::string lower_text(std::string_view text);
-
 // The code, the name, the alternative names that are present and the active barcode codes
 // (in the order given), joined by single spaces and lower-cased.
 std::string item_search_text(std::string_view code, std::string_view name,

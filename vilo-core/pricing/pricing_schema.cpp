@@ -65,4 +65,8 @@ std::vector<store::Migration> pricing_migrations() {
     return steps;
 }
 
+void register_pricing_component(engine::ComponentRegistry& registry) {
+    registry.add_migrations(pricing_migrations());
+}
+
 }  // namespace vilo::core::pricing

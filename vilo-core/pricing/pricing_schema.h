@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vilo-core/engine/component_registry.h"
 #include "vilo-store/migrations.h"
 #include "vilo-store/store_error.h"
 #include "vilo-store/transaction.h"
@@ -27,5 +28,8 @@ std::expected<void, store::SqliteError> seed_retail_price_list(store::Transactio
 
 // "pricing" 1, 2 and 3, in that order.
 std::vector<store::Migration> pricing_migrations();
+
+// The migrations. The price list kinds and their projection join them when they are built.
+void register_pricing_component(engine::ComponentRegistry& registry);
 
 }  // namespace vilo::core::pricing

@@ -21,6 +21,7 @@ types::encoding::Result<std::optional<PublishedUnit>> published_unit(std::string
 namespace records = vilo::core::records;
 
 VILO_ENCODING_REGISTER(records::Selection)
+VILO_ENCODING_REGISTER(records::SortBy)
 VILO_ENCODING_REGISTER(records::Show)
 VILO_ENCODING_REGISTER(records::PubTexts)
 VILO_ENCODING_REGISTER(records::Skipped)

@@ -1,8 +1,8 @@
 // What a catalogue lists and shows, and what a publication froze.
 //
-// `Selection` and `Show` are a catalogue definition's JSON columns (`selection_json`,
-// `show_json`; each edit replaces the whole record) and also travel in the catalogue events;
-// a publication freezes `Show`, its four texts (`PubTexts`), the items it left out
+// `Selection`, `SortBy` and `Show` are a catalogue definition's JSON columns (`selection_json`,
+// `sort_json`, `show_json`; each edit replaces the whole record) and also travel in the catalogue
+// events; a publication freezes `Show`, its four texts (`PubTexts`), the items it left out
 // (`Skipped`, an array in `skipped_json`) and, per row, the units it offered with their prices
 // (`PubUnit`, an array in `units_json`). Every key of these records is required except
 // `basis_price`, and stored texts that do not read are never repaired.
@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "vilo-types/encoding/error.h"
@@ -30,6 +31,28 @@ struct Selection {
     VILO_RECORD(Selection, category_ids, brand_ids, item_ids, exclude_item_ids,
                 include_subcategories)
 };
+
+// The order of a catalogue's rows. The compact form is the variant's index, followed for
+// `Manual` by its list of items.
+namespace sort_by {
+struct CategoryThenName {
+    VILO_VARIANT_RECORD(SortBy, CategoryThenName)
+};
+struct Name {
+    VILO_VARIANT_RECORD(SortBy, Name)
+};
+struct Code {
+    VILO_VARIANT_RECORD(SortBy, Code)
+};
+// The items in the order given.
+struct Manual {
+    std::vector<types::Id> item_ids;
+    VILO_VALUE_VARIANT(Manual, item_ids)
+};
+}  // namespace sort_by
+
+using SortBy =
+    std::variant<sort_by::CategoryThenName, sort_by::Name, sort_by::Code, sort_by::Manual>;
 
 VILO_ENUM(ShowAltName, None, Alt1, Alt2)
 VILO_ENUM(ShowUnits, BaseOnly, AllSellable)

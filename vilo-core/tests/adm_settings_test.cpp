@@ -244,20 +244,9 @@ TEST(SettingReaders, ReadTheStoredJsonAsTheirType) {
     EXPECT_FALSE(read_setting_i64_or(c, "flag", 5));
 }
 
-// The tables the readers join beyond the program's own, as their owners define them.
-constexpr const char* kCashTables = R"sql(
-CREATE TABLE pos_cash_moves (id BLOB PRIMARY KEY, shift_id BLOB NOT NULL, number TEXT,
-    direction TEXT, amount INTEGER, category_id BLOB, note TEXT, user_id BLOB, hlc BLOB,
-    category TEXT);
-CREATE TABLE money_movements (id BLOB PRIMARY KEY, account_id BLOB NOT NULL,
-    amount INTEGER NOT NULL, kind TEXT NOT NULL, document_id BLOB, hlc BLOB NOT NULL,
-    user_id BLOB, device_id BLOB NOT NULL, at_ms INTEGER);
-)sql";
-
 TEST(SharedRowReaders, ReadOneRowEachAndFailWithoutIt) {
     auto pc = admin_testing::shop_pc();
     auto& c = pc.connection;
-    ASSERT_TRUE(c.exec(kCashTables));
     const types::DeviceId device = pc.engine->device_id();
     ASSERT_TRUE(c.execute(
         "INSERT INTO devices(device_id, code, name, status, admitted_hlc) VALUES (?1, 'K', "

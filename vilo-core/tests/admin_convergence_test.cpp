@@ -20,7 +20,6 @@
 #include "vilo-core/engine/rebuild.h"
 #include "vilo-core/tax/tax_events.h"
 #include "vilo-core/tax/tax_schema.h"
-#include "vilo-oplog/oplog_store.h"
 
 namespace vilo::core::admin_testing {
 namespace {

@@ -14,9 +14,12 @@
 
 namespace vilo::core::engine::testing {
 
-// The operations this PC wrote itself, in log order.
+// The operations this PC wrote itself: the applied ones in log order, then those waiting for an
+// entity.
 inline std::vector<oplog::Envelope> own_log(TestPc& pc) {
     auto rows = oplog::read_oplog_rows(pc.connection, oplog::OpStatus::Applied).value();
+    auto parked = oplog::read_oplog_rows(pc.connection, oplog::OpStatus::Parked).value();
+    rows.insert(rows.end(), parked.begin(), parked.end());
     std::erase_if(
         rows, [&](const oplog::Envelope& op) { return op.device_id != pc.engine->device_id(); });
     return rows;
@@ -46,24 +49,40 @@ inline void send_some(TestPc& from, TestPc& to, std::mt19937& rng) {
     send_shuffled(to, std::move(ops), rng);
 }
 
-// Every PC ends with every operation. A PC holds a received operation only once it holds its
-// author's earlier ones; passes resend what a gap dropped, as the sync service does. Returns
-// the number of operations.
-inline std::size_t exchange_everything(std::vector<TestPc>& pcs, std::mt19937& rng) {
+// A random half of one PC's own operations reaches another PC (nothing when both are one).
+inline void send_half(std::vector<TestPc>& pcs, std::mt19937& rng) {
+    TestPc& from = pcs[rng() % pcs.size()];
+    TestPc& to = pcs[rng() % pcs.size()];
+    if (&from != &to) {
+        send_some(from, to, rng);
+    }
+}
+
+// Every operation of every PC reaches `to`; returns the number of operations. A PC holds a
+// received operation only once it holds its author's earlier ones; passes resend what a gap
+// dropped, as the sync service does.
+inline std::size_t send_everything(std::vector<TestPc>& pcs, TestPc& to, std::mt19937& rng) {
     std::vector<oplog::Envelope> everything;
     for (TestPc& pc : pcs) {
         const auto own = own_log(pc);
         everything.insert(everything.end(), own.begin(), own.end());
     }
     const auto total = static_cast<std::int64_t>(everything.size());
-    for (TestPc& pc : pcs) {
-        for (int pass = 0; pass < 40 && count(pc.connection, "SELECT COUNT(*) FROM oplog") < total;
-             ++pass) {
-            send_shuffled(pc, everything, rng);
-        }
-        EXPECT_EQ(count(pc.connection, "SELECT COUNT(*) FROM oplog"), total);
+    for (int pass = 0; pass < 40 && count(to.connection, "SELECT COUNT(*) FROM oplog") < total;
+         ++pass) {
+        send_shuffled(to, everything, rng);
     }
+    EXPECT_EQ(count(to.connection, "SELECT COUNT(*) FROM oplog"), total);
     return everything.size();
+}
+
+// Every PC ends with every operation; returns the number of operations.
+inline std::size_t exchange_everything(std::vector<TestPc>& pcs, std::mt19937& rng) {
+    std::size_t total = 0;
+    for (TestPc& pc : pcs) {
+        total = send_everything(pcs, pc, rng);
+    }
+    return total;
 }
 
 // Every PC's snapshot equals the first PC's, and again after each PC rebuilds its projections

@@ -39,16 +39,6 @@ Snapshot snapshot(store::Connection& c) {
     };
 }
 
-std::vector<types::Id> ids_in(TestPc& pc, const std::string& sql) {
-    std::vector<types::Id> out;
-    const auto rows = store::read_rows<engine::CoreError>(
-        pc.connection, sql,
-        [](const store::Statement& s) -> std::expected<types::Id, engine::CoreError> {
-            return VILO_TRY(s.column_value<types::Id>(0));
-        });
-    return rows.value_or(out);
-}
-
 // One random change this PC can make from what it holds.
 std::optional<engine::OpDraft> random_change(TestPc& pc, std::mt19937& rng,
                                              std::uint64_t& next_id) {

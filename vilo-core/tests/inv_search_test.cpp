@@ -44,7 +44,6 @@ TEST(InvSearchQuery, OneQuotedPrefixTermPerWord) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(build_fts_query(c.text), c.query);
     }
-    EXPECT_EQ(lower_text("İSTANBUL Ω"), "i̇stanbul ω");
 }
 
 // A PC with items made by their operations: (code, name) pairs, ids 1, 2, ...

@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "admin_test_support.h"
+#include "vilo-core/inv/category_commands.h"
 #include "vilo-core/inv/item_commands.h"
 #include "vilo-core/inv/item_events.h"
 #include "vilo-core/records/item_records.h"
 #include "vilo-core/tax/tax_schema.h"
+#include "vilo-store/read_rows.h"
 
 namespace vilo::core::inv::testing {
 
@@ -72,6 +74,25 @@ inline types::Id create(TestPc& pc, const NewItem& item, const types::Id& user =
     return id.value_or(types::Id(0));
 }
 
+// A category made by the owner; top level without a parent.
+inline types::Id make_category(TestPc& pc, std::string_view code, std::string_view name,
+                               std::optional<types::Id> parent = std::nullopt) {
+    auto id = create_category(*pc.engine, pc.connection, as(kOwner), parent, code, name);
+    EXPECT_TRUE(id) << (id ? "" : id.error().message());
+    return id.value_or(types::Id(0));
+}
+
+// The ids a one-column query lists.
+inline std::vector<types::Id> ids_in(TestPc& pc, const std::string& sql) {
+    auto ids = store::read_rows<engine::CoreError>(
+        pc.connection, sql,
+        [](const store::Statement& s) -> std::expected<types::Id, engine::CoreError> {
+            return VILO_TRY(s.column_value<types::Id>(0));
+        });
+    EXPECT_TRUE(ids);
+    return ids.value_or(std::vector<types::Id>{});
+}
+
 inline ItemRecord load(TestPc& pc, const types::Id& id) {
     auto item = inv_load_item(pc.connection, id);
     EXPECT_TRUE(item && *item);
@@ -126,6 +147,17 @@ inline records::ItemCreated created_record(const types::Id& id, std::string code
     item.currency = "LKR";
     item.tracking = "none";
     return item;
+}
+
+// The id's 16 bytes in hexadecimal, as `rows_of` shows a BLOB; also an X'' literal.
+inline std::string hex_of(const types::Id& id) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (std::uint8_t b : id.bytes()) {
+        out.push_back(digits[b >> 4]);
+        out.push_back(digits[b & 15]);
+    }
+    return out;
 }
 
 inline std::string error_text(const engine::CoreError& error) {

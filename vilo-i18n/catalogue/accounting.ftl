@@ -86,6 +86,13 @@ acc-doc-grn = Goods received
 acc-doc-supplier-bill = Supplier bill
 acc-doc-debit-note = Debit note
 acc-doc-expense = Expense
+acc-event-opening = Opening balance
+acc-event-opening_capital = Opening capital
+acc-event-cash_in = Cash in
+acc-event-cash_out = Cash out
+acc-event-bank_entry = Bank entry
+acc-event-shift_difference = Cash over / short
+acc-event-money_transfer = Money transfer
 acc-overview-title = Accounting overview
 acc-loading = Loading…
 acc-overview-subtitle = Every sale, purchase and payment is posted automatically
@@ -203,43 +210,12 @@ acc-att-uncategorised = { $count ->
    *[other] { $count } expenses have no category — choose one so they reach the right accounts
 }
 
-## Posting roles (the posting map lists each role under these names)
-acc-role-sales = Sales
-acc-role-sales_returns = Sales returns
-acc-role-tax_payable = Tax payable (output tax)
-acc-role-tax_receivable = Tax receivable (input tax)
-acc-role-receivable = Accounts receivable
-acc-role-payable = Accounts payable
-acc-role-inventory = Inventory
-acc-role-cogs = Cost of goods sold
-acc-role-stock_loss = Stock losses & write-offs
-acc-role-stock_gain = Stock gains
-acc-role-purchase_variance = Purchase price variance
-acc-role-customer_deposits = Customer deposits & store credit
-acc-role-cheques_in_hand = Cheques in hand
-acc-role-cheques_issued = Cheques issued not presented
-acc-role-cash_over_short = Cash over / short
-acc-role-owner_capital = Owner's capital
-acc-role-owner_drawings = Owner's drawings
-acc-role-other_income = Other income
-acc-role-opening_equity = Opening balance equity
-acc-role-uncategorised_expense = Uncategorised expenses
-acc-role-suspense = Suspense
-
 ## Balance sheet texts
 acc-bs-title = Balance sheet
-acc-bs-as-at = As at { $date }
 acc-bs-assets = Assets
-acc-bs-liabilities = Liabilities
-acc-bs-equity = Owner's equity
 acc-bs-retained = Retained earnings
 acc-bs-current-profit = Profit for the current year
-acc-bs-total-assets = Total assets
-acc-bs-total-liabilities = Total liabilities
-acc-bs-total-equity = Total equity
-acc-bs-total-both = Total liabilities and equity
 acc-bs-out = Out of balance by { $amount } — check the suspense account
-acc-bs-balanced = Assets equal liabilities plus equity
 
 ## Accounting export workbook
 acc-x-sheet-about = About
@@ -252,43 +228,10 @@ acc-x-sheet-sales = Sales register
 acc-x-sheet-purchases = Purchase register
 acc-x-final = Final: every month in this export is closed.
 acc-x-provisional = Provisional: some months in this export are still open and may change.
-acc-x-about-business = Business
-acc-x-about-period = Period
-acc-x-about-made = Made on { $date } by { $user }
-acc-x-about-currency = Currency
-acc-x-about-target = Made for
 acc-x-col-month = Month
 acc-x-col-changed = Changed since closed
 acc-x-col-late = Posted after close
 acc-x-col-issues = Posting issues
-acc-x-col-date = Date
-acc-x-col-voucher = Voucher
-acc-x-col-voucher-type = Voucher type
-acc-x-col-document = Document
-acc-x-col-account-code = Account code
-acc-x-col-account = Account
-acc-x-col-debit = Debit
-acc-x-col-credit = Credit
-acc-x-col-balance = Balance
-acc-x-col-memo = Narration
-acc-x-col-party = Customer or supplier
-acc-x-col-opening = Opening balance
-acc-x-col-closing = Closing balance
-acc-x-col-type = Type
-acc-x-col-amount = Amount
-acc-x-col-current = This period
-acc-x-col-net = Net amount
-acc-x-col-tax = Tax
-acc-x-col-gross = Total
-acc-x-col-tax-rate = Tax rate
-acc-x-col-tax-number = Tax number
-acc-x-col-customer = Customer
-acc-x-col-supplier = Supplier
-acc-x-col-supplier-ref = Supplier's reference
-acc-x-col-status = Status
-acc-x-col-device = PC
-acc-x-total = Total
-acc-x-difference = Difference
 
 ## Accounting export messages
 acc-export-title = Export to your accountant
@@ -310,80 +253,8 @@ acc-err-export-unbalanced = The entries of this period do not balance, so they c
 
 ## Export account mapping
 acc-map-title = Account names for { $target }
-acc-map-subtitle = How each account is named in your accountant's software
-acc-map-col-account = Our account
-acc-map-col-name = Name there
-acc-map-col-group = Group
 acc-map-xero-note = Xero accounts are matched by their code; enter the code used in Xero.
-acc-map-save = Save names
-acc-map-saved = Account names saved
 acc-err-map-name-long = A name there can be at most { $max } characters.
 acc-err-map-xero-code = A Xero account code is 1 to 10 letters or digits.
 acc-err-map-group = Choose the group this account belongs to there.
 acc-err-map-group-clash = This group does not fit the account's type.
-
-## Profit and loss rows
-acc-pnl-row-expenses-open = Hide expense accounts
-acc-pnl-row-expenses-closed = Show expense accounts
-
-## Account form
-acc-form-title-new = New account
-acc-form-title-edit = Edit account { $code }
-acc-form-code = Code
-acc-form-name = Name
-acc-form-type = Type
-acc-form-parent = Under
-acc-form-parent-none = Top level
-acc-form-active = In use
-acc-form-save = Save account
-acc-form-cancel = Cancel
-acc-form-saved = Account saved
-
-## Manual journals
-acc-mj-title = Manual journal
-acc-mj-date = Date
-acc-mj-memo = Memo
-acc-mj-account = Account
-acc-mj-debit = Debit
-acc-mj-credit = Credit
-acc-mj-add-line = Add line
-acc-mj-post = Post journal
-acc-mj-posted = Journal { $number } posted
-acc-mj-reverse = Reverse
-acc-mj-reverse-reason = Why is this journal reversed?
-acc-mj-reversed = Journal { $number } reversed
-acc-mj-totals = Totals
-acc-mj-difference = Difference { $amount }
-
-## Month close
-acc-close-title = Close month
-acc-close-month = Month
-acc-close-go = Close { $month }
-acc-close-confirm = Close { $month }? Changes to its documents will then be listed as posted after close.
-acc-close-reopen = Reopen
-acc-close-reopen-reason = Why is this month reopened?
-acc-close-done = { $month } closed
-acc-close-reopened = { $month } reopened
-
-## Journal sources that are not documents
-acc-src-customer-payment = Customer payment
-acc-src-supplier-payment = Supplier payment
-acc-src-transfer = Money transfer
-acc-src-cash-movement = Cash in or out
-acc-src-cheque = Cheque
-acc-src-opening = Opening balances
-acc-src-manual = Manual journal
-acc-src-stock-adjustment = Stock adjustment
-acc-src-deposit = Customer deposit
-acc-src-bank-charges = Bank charges
-
-## Journal entry view
-acc-je-title = Journal entries of { $document }
-acc-je-source = Source
-acc-je-memo = Memo
-acc-je-empty = This document posts no entries.
-acc-je-reversal = Reversal of { $document }
-acc-je-day = Posted on { $date }
-acc-je-account = Account
-acc-je-debit = Debit
-acc-je-credit = Credit

@@ -9,9 +9,6 @@ adm-backup-done = { $n ->
 ## Printer settings
 adm-hw-conn-lan = Network (LAN)
 
-## Manual journals
-adm-series-manual_journal = Manual journal
-
 ## Device-unseen attention item
 adm-att-device-unseen = { $device } not seen for { $n ->
         [one] { $n } day
@@ -30,10 +27,6 @@ msg-err-too-long = These settings are too long for this PC's credential store. S
 ## Message queueing
 msg-err-whatsapp-queue = WhatsApp messages are sent from WhatsApp itself, not from the queue.
 msg-err-sms-files = SMS can't carry files. Send them by email or WhatsApp.
-
-## Enquiry record rows
-adm-series-quotation = Quotation
-adm-series-sales_order = Sales order
 
 ## Admin messaging settings screens
 adm-msg-status-with-reason = { $status } — { $reason }
@@ -336,6 +329,36 @@ adm-reset-yearly = Each year
 adm-reset-monthly = Each month
 adm-num-series = Series
 adm-num-default = Business default
+adm-series-pos_receipt = POS receipt
+adm-series-pos_return = POS return
+adm-series-pos_shift = POS shift
+adm-series-pos_held_bill = Held bill
+adm-series-quotation = Quotation
+adm-series-sales_order = Sales order
+adm-series-delivery_note = Delivery note
+adm-series-invoice = Invoice
+adm-series-credit_note = Credit note
+adm-series-customer_payment = Customer payment
+adm-series-customer_refund = Customer refund
+adm-series-purchase_order = Purchase order
+adm-series-grn = Goods received note
+adm-series-supplier_bill = Supplier bill
+adm-series-debit_note = Debit note
+adm-series-supplier_payment = Supplier payment
+adm-series-supplier_refund = Supplier refund
+adm-series-expense = Expense
+adm-series-stock_adjustment = Stock adjustment
+adm-series-stock_take = Stock take
+adm-series-barcode_internal = Internal barcode
+adm-series-money_transfer = Money transfer
+adm-series-bank_entry = Bank entry
+adm-series-manual_journal = Manual journal
+adm-series-cash_in_out = Cash in / out
+adm-series-enquiry = Enquiry
+adm-series-catalogue = Catalogue
+adm-series-item_code = Item code
+adm-series-customer = Customer code
+adm-series-supplier = Supplier code
 adm-format-prefix = Prefix
 adm-format-format = Format
 adm-format-tokens = Click a token to add it: {"{"}PREFIX{"}"} prefix, {"{"}DEV{"}"} this PC's letter, {"{"}SEQ:5{"}"} running number, {"{"}YYYY{"}"} or {"{"}YY{"}"} year, {"{"}MM{"}"} month.
@@ -506,6 +529,8 @@ adm-err-hardware-name = Give the device a name.
 
 ## Scanner test dialog
 adm-hw-scanner-prompt = Click here, then scan any barcode
+adm-hw-scanner-yes = Scanner found: the code arrived as fast as a scanner types it.
+adm-hw-scanner-no = That looked like typing by hand, not a scanner. Scan a barcode to test.
 
 ## Messaging screen state and loading
 adm-msg-saved = Saved.
@@ -675,46 +700,3 @@ msg-err-host = Enter the mail server, such as smtp.example.com
 msg-err-from = Enter the address messages come from, such as shop@example.com
 msg-err-auth = Write the header as Name: value, such as Authorization: Bearer abc123
 adm-msg-f-auth-hint = Sent with every request, such as Authorization: Bearer abc123
-adm-msg-f-success-hint-text = The gateway's reply contains this text when it accepted a message
-adm-messaging-title = Messaging
-adm-users-title = Users & roles
-adm-audit-title = Audit log
-
-## Hardware and tax
-adm-hw-scanner-label = Barcode scanner
-adm-hw-scanner-yes-label = Connected
-adm-hw-scanner-no-label = None
-adm-hw-drawer-label = Cash drawer
-adm-tax-title = Tax
-adm-tax-number-label = Tax registration number
-adm-tax-load-error = Couldn't load the tax settings: { $error }
-adm-tax-preset-cancel-label = Cancel
-adm-rate-save-label = Save rate
-adm-rate-cancel-label = Cancel
-
-## Temporary PIN
-adm-temp-pin-copy-label = Copy PIN
-adm-temp-pin-copied = PIN copied
-adm-temp-pin-close-label = Done
-
-## Updates
-adm-updates-title = Updates
-adm-update-detail-title = What's new in { $version }
-adm-update-empty-text = No updates found yet
-adm-update-load-error = Couldn't check for updates: { $error }
-adm-update-notes-title = Release notes
-adm-update-queued-text = { $version } will be installed when Vilo restarts
-
-## Devices, restore, backup and company
-adm-device-close-label = Close
-adm-pair-close-label = Close
-adm-restore-back-label = Back
-adm-restore-cancel-label = Cancel restore
-adm-backup-now-label = Back up now
-adm-backup-add-save-label = Add destination
-adm-backup-pw-save-label = Save password
-adm-backup-schedule-save-label = Save schedule
-adm-backup-unlock-save-label = Unlock
-adm-backup-panel-cancel-label = Cancel
-adm-company-currency-label = Currency
-adm-company-logo-box = Receipt logo

@@ -113,6 +113,10 @@ csh-cheque-status-deposited = Deposited
 csh-cheque-status-cleared = Cleared
 csh-cheque-status-bounced = Bounced
 csh-cheque-status-void = Void
+csh-chq-filter-to_deposit = To deposit
+csh-chq-filter-deposited = In the bank
+csh-chq-filter-bounced = Returned
+csh-chq-filter-all = All
 csh-err-deposit-empty = Choose the cheques to deposit.
 csh-err-deposit-account = Deposit cheques into one of your bank accounts.
 csh-err-cheque-not-in-hand = Only cheques still in hand can be deposited. Refresh the list and choose again.
@@ -153,6 +157,10 @@ cash-kind-bank-deposit = Bank deposits
 cash-kind-bank-withdrawal = Bank withdrawals
 cash-kind-bank-charge = Bank charges
 cash-kind-bank-interest = Interest
+csh-bank-entry-kind-deposit = Deposit
+csh-bank-entry-kind-withdrawal = Withdrawal
+csh-bank-entry-kind-charge = Bank charge
+csh-bank-entry-kind-interest = Interest
 
 ## Cash overview
 csh-recent-empty = No money has moved yet.
@@ -407,34 +415,3 @@ csh-provider-mobile-money = Mobile money
 csh-provider-qr = QR provider
 csh-accform-in-use = In use
 csh-accform-not-in-use = No longer in use
-
-## Day-end summary
-csh-day-heading = Day-end for { $date }
-csh-day-prev-label = Previous day
-csh-day-next-label = Next day
-
-## Expense form and list
-csh-expf-tax-none-label = No tax
-csh-expf-confirm-label = Record anyway
-csh-expf-save-label = Record expense
-csh-expf-cat-none-label = No category
-csh-expf-error-text = Couldn't record the expense: { $error }
-csh-exp-filter-clear-label = Clear filters
-csh-exp-cancel-title = Cancel this expense?
-csh-exp-detail-title = Expense { $number }
-
-## Expense templates
-csh-tplf-heading = New expense template
-csh-tplf-payee-label = Payee
-csh-tplf-amount-label = Amount
-csh-tplf-description-label = Description
-csh-tplf-active-label = In use
-csh-tplf-save-label = Save template
-
-## Transfers, accounts, cheques and payments
-csh-tr-heading = Move money between accounts
-csh-tr-preview-text = { $amount } from { $from } to { $to }
-csh-accform-save-label = Save account
-csh-acc-reverse-title = Reverse this movement?
-csh-chq-bounce-title = Mark cheque as bounced
-csh-pay-reverse-title = Reverse this payment?

@@ -39,6 +39,7 @@ cus-err-reason = A reason is required.
 cus-err-cancelled = This payment is already cancelled.
 cus-err-cheque-banked = This payment's cheque is in the bank. If the bank returned it, mark the cheque returned instead.
 cus-err-cancel-shift = A cash payment can be cancelled only in the open shift that took it.
+cus-err-reminder-cancel = Only a reminder that is waiting to send or was not sent can be cancelled.
 
 ## Customer create and edit commands
 cus-err-name = A name is required.
@@ -331,6 +332,10 @@ crm-att-quotes-quiet = { $n ->
 }
 crm-att-enquiry-conflict = Enquiry { $number } is marked lost but its quotation was converted
 crm-att-link-ignored = A quotation was linked to enquiry { $number } and to an earlier enquiry; the earlier link was kept
+crm-att-campaign-failed = { $name }: { $n ->
+    [one] 1 message
+   *[other] { $n } messages
+    } could not be sent
 crm-att-items-arrived = { $n ->
     [one] Stock arrived for 1 item request; tell the customer
    *[other] Stock arrived for { $n } item requests; tell the customers
@@ -573,6 +578,11 @@ crm-rel-open-enquiries = Open enquiries
 crm-rel-consent = Marketing consent
 crm-consent-change = Change
 crm-rel-empty = Nothing yet. Log a call or visit with Ctrl+L.
+crm-rel-all = All
+crm-rel-activities = Activities
+crm-rel-documents = Documents
+crm-rel-payments = Payments
+crm-rel-messages = Messages
 
 ## Segment editor state and filter fields
 crm-seg-exported = Saved to { $path }
@@ -636,58 +646,3 @@ crm-consent-source = How we know
 crm-consent-note = Note
 crm-consent-save = Save
 crm-consent-cancel = Cancel
-
-## Relationship timeline
-crm-rel-timeline-title = Timeline
-crm-rel-kind-all = All
-crm-rel-kind-calls = Calls
-crm-rel-kind-visits = Visits
-crm-rel-kind-messages = Messages
-crm-rel-kind-documents = Documents
-crm-rel-load-more = Load more
-crm-rel-load-error = Couldn't load the timeline: { $error }
-
-## Segments
-crm-seg-load-error-text = Couldn't load segments: { $error }
-crm-seg-count = { $count ->
-    [one] 1 customer
-   *[other] { $count } customers
-}
-
-## Follow-ups
-crm-fu-snooze-1d = Tomorrow
-crm-fu-snooze-3d = In 3 days
-crm-fu-snooze-1w = Next week
-crm-fu-overdue-count = { $count ->
-    [one] 1 overdue follow-up
-   *[other] { $count } overdue follow-ups
-}
-crm-fu-reassigned = Follow-up handed to { $name }
-
-## Enquiries
-crm-enq-expected-close = Expected close
-crm-enq-description = Description
-crm-enq-value = Estimated value
-crm-enq-link-open = Open linked document
-crm-act-direction = Direction
-crm-act-kind-label = Activity
-crm-act-outcome-label = Outcome
-
-## Customer record, picker and lists
-cus-rec-log-activity = Log activity
-cus-rec-add-followup = Add follow-up
-cus-pick-walk-in = Walk-in customer
-cus-pick-search-placeholder = Search customers by name or phone…
-cus-imp-dry-run-label = Check only (nothing is saved)
-cus-imp-errors-title = Rows with problems
-cus-imp-cancel-label = Cancel import
-cus-ageing-export-label = Export ageing
-cus-ageing-receive-label = Receive payment
-cus-asof-prev-day = Previous day
-cus-asof-next-day = Next day
-cus-credit-check-ok = Within the credit limit
-cus-credit-check-over = Over the credit limit by { $amount }
-cus-hold-label = On hold
-cus-list-prospects = Prospects
-crm-enq-won-value = Won value
-cus-rec-statement-pdf = Statement PDF

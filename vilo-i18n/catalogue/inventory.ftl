@@ -338,17 +338,3 @@ inv-imp-skip = Not imported
 ## Item list checks
 inv-chip-negative = Negative stock
 inv-chip-duplicates = Possible duplicates
-inv-dup-note = { $count ->
-    [one] 1 item shares its name with another
-   *[other] { $count } items share a name with others
-}
-inv-filter-type = Item type
-inv-type-hint = Stock items are counted; non-stock items and services are sold without stock.
-inv-field-type-locked = The type can't change once the item has stock movements.
-
-## Item photo
-inv-photo-add = Add photo
-inv-photo-replace = Replace photo
-inv-photo-saved = Photo saved
-inv-photo-too-large = This photo is too large. Choose one under { $size }.
-inv-photo-unreadable = This file is not a photo Vilo can read.

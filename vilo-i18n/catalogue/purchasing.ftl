@@ -258,6 +258,10 @@ pur-field-city = City
 pur-field-region = Region
 pur-field-country = Country
 pur-sup-opening-amount = Amount we owed
+pur-sup-tab-details = Details
+pur-sup-tab-items = Items
+pur-sup-tab-documents = Documents
+pur-sup-tab-balance = Balance
 pur-col-supplier-ref = Supplier ref
 pur-sup-items-empty = Nothing bought from this supplier yet.
 pur-col-item = Item
@@ -341,40 +345,3 @@ pur-action-bills = Supplier bills
 pur-loading = Loading…
 pur-overview-title = Purchasing overview
 pur-recent-title = Recent purchasing
-
-## Supplier bills
-pur-bill-3w-ok = Bill, goods received and order agree
-pur-bill-3w-diff = { $count ->
-    [one] 1 line differs from the goods received
-   *[other] { $count } lines differ from the goods received
-}
-pur-bill-due-label = Due date
-pur-bill-grns-heading = Goods received on this bill
-pur-bill-issue-anyway-label = Issue anyway
-pur-bill-supplier-label = Supplier
-pur-bill-totals-title = Totals
-pur-bill-pay-label = Pay this bill
-
-## Goods received
-pur-grn-make-bill = Make supplier bill
-pur-grn-labels-label = Print labels
-pur-grn-make-return = Return to supplier
-
-## Supplier payments
-pur-pay-heading = Pay { $supplier }
-pur-pay-amount-label = Amount
-pur-pay-ref-label = Reference
-pur-pay-close-label = Close
-
-## Returns to suppliers
-pur-ret-refund-heading = Refund from { $supplier }
-pur-ret-refund-cash-label = Cash
-pur-ret-refund-bank-label = Bank transfer
-pur-ret-refund-recorded = Refund recorded
-pur-ret-reasons-title = Reason
-pur-ret-no-bill = Not on a bill
-
-## Supplier picker
-pur-sup-pick-new-label = New supplier
-pur-sup-pick-name-label = Name
-pur-sup-pick-phone-label = Phone

@@ -395,6 +395,19 @@ rep-pill-lapsed = Lapsed
 rep-pill-sms = SMS
 rep-pill-whatsapp = WhatsApp
 rep-pill-email = Email
+rep-pill-price = Price
+rep-pill-stock = Out of stock
+rep-pill-competitor = Bought elsewhere
+rep-pill-no_decision = No decision
+rep-pill-timing = Timing
+rep-pill-other = Other
+rep-pill-walk_in = Walk-in
+rep-pill-referral = Referral
+rep-pill-phone = Phone
+rep-pill-social_media = Social media
+rep-pill-website = Website
+rep-pill-site_visit = Site visit
+rep-pill-none = Not recorded
 rep-row-no-salesperson = No salesperson
 rep-row-non-stock = Non-stock items
 rep-row-uncategorised = Uncategorised
@@ -402,33 +415,3 @@ rep-row-uncategorised = Uncategorised
 ## Notes under the table
 rep-note-campaign-sales = Sales count purchases by recipients within 14 days of the send.
 rep-note-rounding = Amounts are rounded per document; totals may differ by a cent.
-rep-note-own-only = Only your own sales are shown.
-rep-note-lapsed-days = Customers count as lapsed after { $days ->
-    [one] 1 day
-   *[other] { $days } days
-} without a purchase.
-rep-note-truncated = The first { $count } rows are shown. Narrow the filters to see the rest.
-
-## Viewer
-rep-period-from = From
-rep-period-to = To
-rep-as-at = As at
-rep-day = Day
-rep-columns = Columns
-rep-columns-all = Show all columns
-rep-sort-clear = Clear sorting
-rep-rows = { $count ->
-    [one] 1 row
-   *[other] { $count } rows
-}
-rep-drill-back = Back to { $title }
-rep-saved-views = Saved views
-rep-save-view = Save this view
-rep-view-name = View name
-rep-view-saved = View saved
-rep-view-delete = Delete view
-rep-export-done = Saved { $file }
-rep-print-sent = Sent to the printer
-rep-running = Running { $title }…
-rep-cancel = Cancel
-rep-sched-title = Scheduled reports

@@ -691,29 +691,3 @@ cat-err-send-empty = Write the message first.
 
 ## Orders and the document editor
 sal-err-order-has-documents = This order already has invoices or deliveries, so it can't change.
-sal-ed-error = Something went wrong: { $error }
-sal-ed-catalogue-label = Catalogue price
-sal-ed-catalogue-now = Current catalogue
-sal-ed-total-label = Total
-sal-quotes-count = { $count ->
-    [one] 1 quotation
-   *[other] { $count } quotations
-}
-
-## Converting a quotation
-sal-conv-heading = Convert quotation { $number }
-sal-conv-to-invoice = Make an invoice
-sal-conv-to-order = Make an order
-sal-conv-expired = This quotation expired on { $date }. Convert it anyway?
-sal-conv-expired-yes-label = Convert anyway
-sal-conv-expired-no-label = Go back
-
-## Credit notes, price lists and lost quotations
-sal-cn-number-label = Credit note { $number }
-sal-cn-print-label = Print credit note
-sal-cn-done-toast = Credit note { $number } issued
-sal-cn-head-item-label = Item
-sal-pl-add-item = Add item
-sal-pl-back-label = Back to price lists
-sal-lost-heading = Mark { $number } as lost
-sal-lost-reason = Why was it lost?

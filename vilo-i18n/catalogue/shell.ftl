@@ -6,6 +6,7 @@ att-sys-clock-backdated = This PC's clock appears to be wrong
 ## System attention items
 att-sys-fork = A PC sent conflicting changes — check Devices & network
 att-sys-parked = { $count } changes from a newer app version are waiting — update this PC
+att-sys-replay-failed = { $count } changes could not be applied on this PC — update this PC
 att-adm-inactive-role = { $count ->
     [one] 1 person is on a role that is no longer active — move them to another role
    *[other] { $count } people are on a role that is no longer active — move them to another role
@@ -402,11 +403,3 @@ form-supplier-clear = ×
 
 ## Service layer base
 att-adm-no-owner = No active owner — reactivate an owner account
-
-## Command palette and language
-palette-placeholder = Type to find a workspace…
-palette-empty = No workspace matches
-lang-en-xa = English (pseudo-locale)
-toast-language-saved = Language changed
-tab-close = Close tab
-status-updated = Updated { $time }

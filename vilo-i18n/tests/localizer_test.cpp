@@ -42,6 +42,15 @@ TEST(Localizer, LooksUpMessagesWithTheirArguments) {
         {"en", "kpi-bills", {{"count", 3}}, "3 bills"},
         {"en", "kpi-bills", {{"count", 1234}}, "1,234 bills"},
         {"en", "kpi-bills", {{"count", -1234567}}, "-1,234,567 bills"},
+        // A text before the selector and after its closing brace.
+        {"en",
+         "crm-att-campaign-failed",
+         {{"name", "New year"}, {"n", 1}},
+         "New year: 1 message could not be sent"},
+        {"en",
+         "crm-att-campaign-failed",
+         {{"name", "New year"}, {"n", 12}},
+         "New year: 12 messages could not be sent"},
         {"en-XA", "list-search", {{"what", "items"}}, "[\u0160\u00E9\u00E1r\u00E7h items\u2026]"},
         // A literal before a selector stays plain in the pseudo-locale; variants are converted.
         {"en-XA",

@@ -13,7 +13,6 @@
 
 #include "ui_test_support.h"
 #include "vilo-ui/component_theme.h"
-#include "vilo-ui/item_type.h"
 #include "vilo-ui/strings.h"
 #include "vilo-ui/theme.h"
 
@@ -28,7 +27,7 @@ struct Panel {
     QWidget window;
     QLabel* title = nullptr;
     QLineEdit* name = nullptr;
-    QComboBox* type = nullptr;
+    QComboBox* theme = nullptr;
     QPushButton* save = nullptr;
     QPushButton* cancel = nullptr;
     QLabel* chip = nullptr;
@@ -45,11 +44,11 @@ struct Panel {
         name = new QLineEdit(&window);
         name->setPlaceholderText(ui_text_args("list-search", {{"what", "items"}}));
         column->addWidget(name);
-        type = new QComboBox(&window);
-        for (const auto& option : item_form_type_options()) {
-            type->addItem(option.label, option.value);
+        theme = new QComboBox(&window);
+        for (const auto* mode : {"light", "dark", "system"}) {
+            theme->addItem(ui_text(std::string("theme-") + mode), mode);
         }
-        column->addWidget(type);
+        column->addWidget(theme);
         const auto tone = tone_colors(Tone::Danger);
         chip = new QLabel(ui_text("form-inactive"), &window);
         chip->setStyleSheet(
@@ -95,7 +94,8 @@ TEST_P(ThemedPanel, DrawsInThePalettesColoursAndSizes) {
     ASSERT_TRUE(panel.name->hasFocus());
     EXPECT_EQ(test::pixel_at(*panel.name, 0, panel.name->height() / 2), rgb(palette.link));
     EXPECT_EQ(test::pixel_at(*panel.name, 6, panel.name->height() / 2), rgb(palette.surface));
-    EXPECT_EQ(test::pixel_at(*panel.type, 0, panel.type->height() / 2), rgb(palette.border_strong));
+    EXPECT_EQ(test::pixel_at(*panel.theme, 0, panel.theme->height() / 2),
+              rgb(palette.border_strong));
     const auto tone = tone_colors(Tone::Danger);
     EXPECT_EQ(test::pixel_at(*panel.chip, 3, panel.chip->height() / 2), rgb(tone.background));
     // Text sizes follow the scale, fractions included: 22 px and 12 px at 115 %.
@@ -103,9 +103,10 @@ TEST_P(ThemedPanel, DrawsInThePalettesColoursAndSizes) {
     EXPECT_NEAR(panel.chip->font().pointSizeF() * 96 / 72, 13.8, 1e-9);
     EXPECT_EQ(QFontInfo(panel.name->font()).family(), "IBM Plex Sans");
     EXPECT_EQ(panel.title->text(), "Appearance & language");
+    EXPECT_EQ(panel.theme->currentText(), "Light");
     EXPECT_EQ(panel.name->placeholderText(), QString::fromUtf8("Search items\u2026"));
     // Nothing is cut off: every widget is given at least the size it asks for.
-    for (auto* widget : std::initializer_list<QWidget*>{panel.title, panel.name, panel.type,
+    for (auto* widget : std::initializer_list<QWidget*>{panel.title, panel.name, panel.theme,
                                                         panel.save, panel.cancel, panel.chip}) {
         EXPECT_GE(widget->width(), widget->sizeHint().width()) << widget->metaObject()->className();
         EXPECT_GE(widget->height(), widget->minimumSizeHint().height());
@@ -114,20 +115,6 @@ TEST_P(ThemedPanel, DrawsInThePalettesColoursAndSizes) {
 
 INSTANTIATE_TEST_SUITE_P(LightAndDark, ThemedPanel, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Dark" : "Light"; });
-
-TEST(ItemTypes, TheFormOffersStockNonStockAndServiceUnderTheirLabels) {
-    const std::vector<ItemTypeOption> expected = {
-        {"stock", "Stock item"}, {"non_stock", "Non-stock item"}, {"service", "Service"}};
-    EXPECT_EQ(item_form_type_options(), expected);
-    EXPECT_EQ(item_type_option(ItemType::VariantParent),
-              (ItemTypeOption{"variant_parent", "Variant parent"}));
-    Panel panel;
-    ASSERT_EQ(panel.type->count(), 3);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(panel.type->itemText(i), expected[static_cast<std::size_t>(i)].label);
-        EXPECT_EQ(panel.type->itemData(i).toString(), expected[static_cast<std::size_t>(i)].value);
-    }
-}
 
 }  // namespace
 }  // namespace vilo::ui

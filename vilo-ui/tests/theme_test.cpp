@@ -90,6 +90,38 @@ TEST_F(Theme, ResolvesTheModeToThePaletteInForce) {
     install_global(platform);
 }
 
+// The desktop's own palette, as the platform hands it over before the program starts: start-up
+// reads it once, and "Match system" follows what it read.
+TEST_F(Theme, StartUpReadsTheDesktopPaletteForMatchSystem) {
+    struct Case {
+        std::uint32_t desktop_window;
+        bool dark;
+        std::uint32_t background;
+    };
+    const std::vector<Case> cases = {
+        {0x2b2b2b, true, 0x121816},
+        {0xefefef, false, 0xf3f4f1},
+    };
+    const auto platform = global<SystemAppearanceSource>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.desktop_window);
+        // As before the first start-up: no answer read yet, the desktop's palette in force.
+        detail::store_global(typeid(SystemAppearanceSource), nullptr);
+        ASSERT_FALSE(has_global<SystemAppearanceSource>());
+        QPalette desktop = QApplication::palette();
+        desktop.setColor(QPalette::Window, rgb(c.desktop_window));
+        QApplication::setPalette(desktop);
+        init_ui_globals();
+        EXPECT_EQ(global<SystemAppearanceSource>().appearance->is_dark(), c.dark);
+        // The program's own palette replaced the desktop's, which is not read again.
+        EXPECT_EQ(QApplication::palette().color(QPalette::Window), rgb(0xf3f4f1));
+        apply_appearance(ThemeMode::System, 100, false);
+        EXPECT_EQ(current_theme().dark, c.dark);
+        EXPECT_EQ(QApplication::palette().color(QPalette::Window), rgb(c.background));
+    }
+    install_global(platform);
+}
+
 TEST_F(Theme, TonesFollowTheMode) {
     EXPECT_EQ(tone_colors(Tone::Danger), (ToneColors{0x8c1f15, 0xf8deda}));
     apply_appearance(ThemeMode::Dark, 100, false);

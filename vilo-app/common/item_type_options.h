@@ -1,16 +1,15 @@
 // The item form's type choice: each offered item type under its translated label, with the
-// stored name as the option's value.
+// name the item record stores as the option's value. The names come from the inventory core,
+// so the form and the stored items can never disagree on them.
 #pragma once
 
-#include <cstdint>
-#include <string_view>
 #include <vector>
 
 #include <QString>
 
-namespace vilo::ui {
+#include "vilo-core/inv/item_record.h"
 
-enum class ItemType : std::uint8_t { Stock, NonStock, Service, VariantParent };
+namespace vilo::app::common {
 
 struct ItemTypeOption {
     QString value;  // the name stored in items.item_type
@@ -19,14 +18,11 @@ struct ItemTypeOption {
     friend bool operator==(const ItemTypeOption&, const ItemTypeOption&) = default;
 };
 
-// "stock", "non_stock", "service", "variant_parent".
-std::string_view item_type_name(ItemType type);
-
 // The label is the message "inv-type-" + the stored name with "_" as "-".
-ItemTypeOption item_type_option(ItemType type);
+ItemTypeOption item_type_option(core::inv::ItemType type);
 
 // What the item form offers: stock, non-stock and service, in that order. A variant parent is
 // made by the variant editor, never chosen here.
 std::vector<ItemTypeOption> item_form_type_options();
 
-}  // namespace vilo::ui
+}  // namespace vilo::app::common
