@@ -12,6 +12,8 @@ find_package(date CONFIG REQUIRED)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(ARGON2 REQUIRED IMPORTED_TARGET libargon2)
 pkg_check_modules(ZSTD REQUIRED IMPORTED_TARGET libzstd)
+# IANA time zones from the system's tzdata.
+find_package(date REQUIRED)
 
 # BLAKE3: an installed libblake3 where the system has one; otherwise the
 # official C implementation, compiled from the sources that the distribution's
@@ -52,4 +54,11 @@ else()
   target_compile_options(vilo_blake3 PRIVATE -O3 -w -fno-sanitize=all)
   target_include_directories(vilo_blake3 SYSTEM PUBLIC ${b3})
   set_target_properties(vilo_blake3 PROPERTIES POSITION_INDEPENDENT_CODE ON)
+endif()
+
+# The service layer: QtCore's event loop with QCoro tasks, and the desktop's Secret Service.
+if(NOT VILO_FUZZ)
+  find_package(Qt6 REQUIRED COMPONENTS Core)
+  find_package(QCoro6 REQUIRED COMPONENTS Core)
+  pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
 endif()

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "vilo-store/read_rows.h"
 #include "vilo-store/statement.h"
 #include "vilo-store/transaction.h"
 #include "vilo-types/encoding/compact.h"
@@ -437,6 +438,16 @@ std::expected<std::uint64_t, OplogError> count_forked_devices(Connection& connec
     const auto count = VILO_TRY(
         connection.query_value<std::int64_t>("SELECT COUNT(DISTINCT device_id) FROM oplog_forks"));
     return static_cast<std::uint64_t>(count.value_or(0));
+}
+
+std::expected<std::vector<AuthorOpCount>, store::SqliteError> operations_per_device(
+    Connection& connection) {
+    return store::read_rows(
+        connection, "SELECT hex(device_id), COUNT(*) FROM oplog GROUP BY device_id",
+        [](const store::Statement& row) -> std::expected<AuthorOpCount, store::ColumnError> {
+            return AuthorOpCount{VILO_TRY(row.column_value<std::string>(0)),
+                                 VILO_TRY(row.column_value<std::int64_t>(1))};
+        });
 }
 
 }  // namespace vilo::oplog

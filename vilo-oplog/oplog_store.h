@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -195,5 +196,16 @@ std::expected<void, OplogError> record_fork(store::Connection& connection, const
 
 // The number of devices with at least one recorded fork.
 std::expected<std::uint64_t, OplogError> count_forked_devices(store::Connection& connection);
+
+// How many operations each author has in the log, for the diagnostics report: the stored id as
+// upper-case hexadecimal text (whatever its length) and the count, in SQLite's grouping order.
+// Read whole or not at all; the failure is the database's.
+struct AuthorOpCount {
+    std::string device_hex;
+    std::int64_t count = 0;
+    friend bool operator==(const AuthorOpCount&, const AuthorOpCount&) = default;
+};
+std::expected<std::vector<AuthorOpCount>, store::SqliteError> operations_per_device(
+    store::Connection& connection);
 
 }  // namespace vilo::oplog

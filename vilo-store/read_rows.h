@@ -50,7 +50,12 @@ auto read_rows(Connection& connection, std::string_view sql, Map&& map, const Ar
     VILO_TRY(statement.bind_all(args...));
     std::vector<typename detail::RowsOf<E, Map>::Value> out;
     while (VILO_TRY(statement.step())) {
-        out.push_back(VILO_TRY(map(std::as_const(statement))));
+        // Moved straight from the mapper's result into the list: rows are many.
+        auto row = map(std::as_const(statement));
+        if (!row) {
+            return std::unexpected(std::move(row).error());
+        }
+        out.push_back(std::move(*row));
     }
     return out;
 }

@@ -25,6 +25,21 @@ SqliteError statement_error(sqlite3_stmt* stmt, int rc) {
     return SqliteError{rc, sqlite3_errstr(rc)};
 }
 
+SqlType sql_type_of(int code) {
+    switch (code) {
+        case SQLITE_INTEGER:
+            return SqlType::Integer;
+        case SQLITE_FLOAT:
+            return SqlType::Float;
+        case SQLITE_TEXT:
+            return SqlType::Text;
+        case SQLITE_BLOB:
+            return SqlType::Blob;
+        default:
+            return SqlType::Null;
+    }
+}
+
 std::string_view class_name(SqlType type) {
     switch (type) {
         case SqlType::Integer:
@@ -186,18 +201,7 @@ std::string_view Statement::column_name(int column) const {
 }
 
 SqlType Statement::column_type(int column) const {
-    switch (sqlite3_column_type(stmt_, column)) {
-        case SQLITE_INTEGER:
-            return SqlType::Integer;
-        case SQLITE_FLOAT:
-            return SqlType::Float;
-        case SQLITE_TEXT:
-            return SqlType::Text;
-        case SQLITE_BLOB:
-            return SqlType::Blob;
-        default:
-            return SqlType::Null;
-    }
+    return sql_type_of(sqlite3_column_type(stmt_, column));
 }
 
 bool Statement::column_is_null(int column) const {
@@ -261,9 +265,21 @@ std::expected<std::int64_t, ColumnError> Statement::checked_integer(int column, 
     return value;
 }
 
+// The checked text and blob readings look the column's value up once and read its class
+// and bytes from it: rows are many, and each column call looks the value up again. The value
+// is read only after its class matched, so no conversion ever happens.
 std::expected<std::string_view, ColumnError> Statement::checked_text(int column) const {
-    VILO_TRY(expect_class(column, SqlType::Text, "text"));
-    const std::string_view text = column_text_view(column);
+    sqlite3_value* value = sqlite3_column_value(stmt_, column);
+    const SqlType found = sql_type_of(sqlite3_value_type(value));
+    if (found != SqlType::Text) {
+        return std::unexpected(ColumnError::wrong_class(column, "text", class_name(found)));
+    }
+    // The pointer first, then the length, as column_text_view reads them.
+    const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    const std::string_view text =
+        data != nullptr
+            ? std::string_view(data, static_cast<std::size_t>(sqlite3_value_bytes(value)))
+            : std::string_view();
     if (!types::encoding::is_valid_utf8(text)) {
         return std::unexpected(ColumnError::not_utf8(column));
     }
@@ -272,8 +288,17 @@ std::expected<std::string_view, ColumnError> Statement::checked_text(int column)
 
 std::expected<std::span<const std::uint8_t>, ColumnError> Statement::checked_blob(
     int column) const {
-    VILO_TRY(expect_class(column, SqlType::Blob, "byte string"));
-    return column_blob_view(column);
+    sqlite3_value* value = sqlite3_column_value(stmt_, column);
+    const SqlType found = sql_type_of(sqlite3_value_type(value));
+    if (found != SqlType::Blob) {
+        return std::unexpected(ColumnError::wrong_class(column, "byte string", class_name(found)));
+    }
+    const auto* data = static_cast<const std::uint8_t*>(sqlite3_value_blob(value));
+    if (data == nullptr) {
+        return std::span<const std::uint8_t>();
+    }
+    return std::span<const std::uint8_t>(data,
+                                         static_cast<std::size_t>(sqlite3_value_bytes(value)));
 }
 
 }  // namespace vilo::store

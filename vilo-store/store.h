@@ -35,6 +35,7 @@
 
 #include "vilo-store/connection.h"
 #include "vilo-store/store_error.h"
+#include "vilo-types/blocking_check.h"
 
 namespace vilo::store {
 
@@ -117,6 +118,7 @@ class ReplyState {
         if (!value_ && on_store_thread()) {
             reply_awaited_on_store_thread();
         }
+        types::check_may_block("waiting for a store reply");
     }
 
     R take_locked() {

@@ -9,7 +9,9 @@ namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
 
-int hex_value(char c) {
+}  // namespace
+
+int hex_digit_value(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
@@ -21,8 +23,6 @@ int hex_value(char c) {
     }
     return -1;
 }
-
-}  // namespace
 
 std::string DeviceId::text() const {
     return hex_encode(bytes_);
@@ -43,8 +43,8 @@ bool hex_decode(std::string_view digits, std::span<std::uint8_t> out) {
         return false;
     }
     for (std::size_t i = 0; i < out.size(); ++i) {
-        const int hi = hex_value(digits[2 * i]);
-        const int lo = hex_value(digits[2 * i + 1]);
+        const int hi = hex_digit_value(digits[2 * i]);
+        const int lo = hex_digit_value(digits[2 * i + 1]);
         if (hi < 0 || lo < 0) {
             return false;
         }

@@ -38,6 +38,9 @@ class DeviceId {
     Bytes bytes_{};
 };
 
+// The value of one hexadecimal digit (either case), or -1.
+int hex_digit_value(char c);
+
 // Lower-case hexadecimal, two digits per byte, in order.
 std::string hex_encode(std::span<const std::uint8_t> bytes);
 

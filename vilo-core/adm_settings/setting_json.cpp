@@ -1,29 +1,13 @@
-// Typed reads of the settings table.
+// The plain value types of the business settings, instantiated with the JSON codec.
 
 #include "vilo-core/adm_settings/setting_json.h"
 
-#include "vilo-core/adm_settings/json_setting_reader.h"
+#include "vilo-types/encoding/codec.h"
+#include "vilo-types/try.h"
 
 namespace vilo::core::adm_settings {
 
-template <class T>
-std::expected<std::optional<T>, engine::CoreError> read_setting_json(store::Connection& connection,
-                                                                     std::string_view key) {
-    return detail::read_json_setting<T>(connection, key);
-}
-
-template std::expected<std::optional<std::string>, engine::CoreError>
-read_setting_json<std::string>(store::Connection&, std::string_view);
-template std::expected<std::optional<bool>, engine::CoreError> read_setting_json<bool>(
-    store::Connection&, std::string_view);
-template std::expected<std::optional<std::uint16_t>, engine::CoreError>
-read_setting_json<std::uint16_t>(store::Connection&, std::string_view);
-template std::expected<std::optional<std::uint32_t>, engine::CoreError>
-read_setting_json<std::uint32_t>(store::Connection&, std::string_view);
-template std::expected<std::optional<std::uint64_t>, engine::CoreError>
-read_setting_json<std::uint64_t>(store::Connection&, std::string_view);
-template std::expected<std::optional<std::int64_t>, engine::CoreError>
-read_setting_json<std::int64_t>(store::Connection&, std::string_view);
+VILO_SETTING_JSON_INSTANCES()
 
 std::expected<std::int64_t, engine::CoreError> read_setting_i64_or(store::Connection& connection,
                                                                    std::string_view key,

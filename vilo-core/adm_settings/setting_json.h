@@ -1,8 +1,9 @@
 // Reading one replicated business setting as a typed value.
 //
 // Settings are kept as JSON text per key in `settings`. A key without a row reads as
-// absent; a stored value that does not decode as the asked type is an `Encoding` error
-// carrying the JSON reader's message, never a silent default.
+// absent (never looked up among this PC's own settings); a stored value that does not decode
+// as the asked type is an `Encoding` error carrying the JSON reader's message, never a silent
+// default. A record type is read through its record module's JSON calls.
 #pragma once
 
 #include <cstdint>
@@ -12,29 +13,33 @@
 #include <string_view>
 
 #include "vilo-core/engine/core_error.h"
+#include "vilo-core/engine/json_setting.h"
 #include "vilo-store/connection.h"
 
 namespace vilo::core::adm_settings {
 
-// T is one of std::string, bool, std::uint16_t, std::uint32_t, std::uint64_t, std::int64_t.
 // Choice and text keys read as text, flag keys as bool, the auto-lock minutes as
 // std::uint16_t and every other integer key as std::int64_t.
 template <class T>
 std::expected<std::optional<T>, engine::CoreError> read_setting_json(store::Connection& connection,
-                                                                     std::string_view key);
+                                                                     std::string_view key) {
+    return engine::detail::read_json_setting<T>(
+        connection, "SELECT value_json FROM settings WHERE key = ?1", key);
+}
 
-extern template std::expected<std::optional<std::string>, engine::CoreError>
-read_setting_json<std::string>(store::Connection&, std::string_view);
-extern template std::expected<std::optional<bool>, engine::CoreError> read_setting_json<bool>(
-    store::Connection&, std::string_view);
-extern template std::expected<std::optional<std::uint16_t>, engine::CoreError>
-read_setting_json<std::uint16_t>(store::Connection&, std::string_view);
-extern template std::expected<std::optional<std::uint32_t>, engine::CoreError>
-read_setting_json<std::uint32_t>(store::Connection&, std::string_view);
-extern template std::expected<std::optional<std::uint64_t>, engine::CoreError>
-read_setting_json<std::uint64_t>(store::Connection&, std::string_view);
-extern template std::expected<std::optional<std::int64_t>, engine::CoreError>
-read_setting_json<std::int64_t>(store::Connection&, std::string_view);
+// The plain value types are instantiated once, with the JSON codec, in setting_json.cpp
+// (`EXTERN` is `extern` here, empty there).
+#define VILO_SETTING_JSON_INSTANCE(EXTERN, T)                                                \
+    EXTERN template std::expected<std::optional<T>, engine::CoreError> read_setting_json<T>( \
+        store::Connection&, std::string_view);
+#define VILO_SETTING_JSON_INSTANCES(EXTERN)           \
+    VILO_SETTING_JSON_INSTANCE(EXTERN, std::string)   \
+    VILO_SETTING_JSON_INSTANCE(EXTERN, bool)          \
+    VILO_SETTING_JSON_INSTANCE(EXTERN, std::int64_t)  \
+    VILO_SETTING_JSON_INSTANCE(EXTERN, std::uint16_t) \
+    VILO_SETTING_JSON_INSTANCE(EXTERN, std::uint32_t) \
+    VILO_SETTING_JSON_INSTANCE(EXTERN, std::uint64_t)
+VILO_SETTING_JSON_INSTANCES(extern)
 
 // The integer under `key`, or `fallback` when the key has no row.
 std::expected<std::int64_t, engine::CoreError> read_setting_i64_or(store::Connection& connection,

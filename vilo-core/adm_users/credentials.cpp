@@ -156,13 +156,17 @@ std::expected<std::string, CoreError> normalize_username(std::string_view userna
     return norm;
 }
 
-std::expected<void, CoreError> validate_pin(std::string_view pin,
-                                            std::optional<std::string_view> current) {
+bool is_pin_format(std::string_view pin) {
     bool digits = pin.size() >= 4 && pin.size() <= 6;
     for (const char c : pin) {
         digits = digits && c >= '0' && c <= '9';
     }
-    if (!digits) {
+    return digits;
+}
+
+std::expected<void, CoreError> validate_pin(std::string_view pin,
+                                            std::optional<std::string_view> current) {
+    if (!is_pin_format(pin)) {
         return std::unexpected(CoreError::validation("PIN must be 4 to 6 digits"));
     }
     if (current && crypto::constant_time_equal(crypto::as_bytes(pin), crypto::as_bytes(*current))) {

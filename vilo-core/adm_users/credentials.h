@@ -58,6 +58,9 @@ class SecretText {
 // uniqueness is always the one the database lower-cases into `username_norm`.
 std::expected<std::string, engine::CoreError> normalize_username(std::string_view username);
 
+// 4 to 6 bytes, each an ASCII digit 0 to 9.
+bool is_pin_format(std::string_view pin);
+
 // `Validation` "PIN must be 4 to 6 digits", then "the new PIN must be different" (equal to
 // `current`), then "this PIN is too easy to guess" (all digits equal, or each one more, or
 // each one less, than the one before; 9 to 0 is no step).

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -210,6 +213,29 @@ TEST(OplogStore, HeadsFollowEveryInsertAndNeverGoDown) {
     ASSERT_FALSE(again);
     EXPECT_EQ(again.error().kind(), OplogError::Kind::Sqlite);
     EXPECT_EQ(snapshot(db), before);
+}
+
+TEST(OplogStore, OperationsPerDeviceCountEveryStatusUnderTheUpperCaseId) {
+    Connection db = open_log_db();
+    EXPECT_TRUE(operations_per_device(db).value().empty());
+    const SigningKey a = key_from_byte(1);
+    const SigningKey b = key_from_byte(2);
+    const auto chain_a = signed_chain(a, 3);
+    store_chain(db, chain_a, 2);
+    ASSERT_TRUE(insert_op_row(db, chain_a[2], OpStatus::Parked, 1));
+    ASSERT_TRUE(insert_op_row(db, signed_chain(b, 1)[0], OpStatus::Rejected, 1));
+    const auto upper = [](const DeviceId& id) {
+        std::string text = id.text();
+        std::transform(text.begin(), text.end(), text.begin(), ::toupper);
+        return text;
+    };
+    const auto counts = operations_per_device(db);
+    std::map<std::string, std::int64_t> by_device;
+    for (const AuthorOpCount& c : counts.value()) {
+        by_device[c.device_hex] = c.count;
+    }
+    EXPECT_EQ(by_device, (std::map<std::string, std::int64_t>{{upper(a.device_id()), 3},
+                                                              {upper(b.device_id()), 1}}));
 }
 
 // The later steps keep what the first one stored: the heads step fills from the rows, and

@@ -2,29 +2,16 @@
 
 #include "vilo-services/diagnostics/diagnostics_upload.h"
 
-#include <fstream>
-#include <iterator>
 #include <utility>
 #include <vector>
 
 #include <spdlog/spdlog.h>
 
+#include "vilo-services/lib/paths.h"
+
 namespace vilo::services::diagnostics {
 
 namespace {
-
-std::optional<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return bytes;
-}
 
 DiagnosticsUploadResult upload(const DiagnosticsUploadJob& job) {
     std::optional<std::vector<std::uint8_t>> bytes;

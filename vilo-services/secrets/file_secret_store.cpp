@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <system_error>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "vilo-types/blocking_check.h"
 #include "vilo-types/encoding/compact.h"
 
 namespace vilo::services::secrets {
@@ -19,6 +21,11 @@ namespace vilo::services::secrets {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Two writes of one entry share its temporary file: run concurrently, one could truncate the
+// file while the other writes and rename a mix of both values into place. Writes are rare, so
+// every write and removal of the process takes one lock (a data folder has one process).
+std::mutex write_lock;
 
 SecretError io_error(std::string_view what, const fs::path& path, int os_code) {
     return SecretError{SecretError::Kind::Io, std::string(what) + " " + path.string() + ": " +
@@ -110,6 +117,7 @@ std::expected<void, SecretError> ensure_dir(const fs::path& dir) {
 }  // namespace
 
 std::expected<std::optional<std::string>, SecretError> FileSecretStore::get(std::string_view name) {
+    types::check_may_block("reading the secret store");
     if (auto ok = check_name(name); !ok) {
         return std::unexpected(std::move(ok).error());
     }
@@ -146,9 +154,11 @@ std::expected<std::optional<std::string>, SecretError> FileSecretStore::get(std:
 
 std::expected<void, SecretError> FileSecretStore::set(std::string_view name,
                                                       std::string_view value) {
+    types::check_may_block("writing the secret store");
     if (auto ok = check_name(name); !ok) {
         return ok;
     }
+    std::lock_guard lock(write_lock);
     if (auto ok = ensure_dir(dir_); !ok) {
         return ok;
     }
@@ -197,9 +207,11 @@ std::expected<void, SecretError> FileSecretStore::set(std::string_view name,
 }
 
 std::expected<void, SecretError> FileSecretStore::remove(std::string_view name) {
+    types::check_may_block("writing the secret store");
     if (auto ok = check_name(name); !ok) {
         return ok;
     }
+    std::lock_guard lock(write_lock);
     const fs::path path = dir_ / (std::string(name) + ".secret");
     if (::unlink(path.c_str()) != 0) {
         if (errno == ENOENT) {

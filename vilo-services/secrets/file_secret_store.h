@@ -5,7 +5,9 @@
 // (0700) and so is every entry file (0600). A value is written to
 // "<name>.secret.tmp", flushed to the disk and renamed over the entry, and the
 // folder is flushed after the rename, so a reader (or a restart after a
-// crash) sees the old value or the new one, never part of one. Entry names
+// crash) sees the old value or the new one, never part of one; writes of one
+// process are serialised, so two of one entry never share the temporary file
+// at the same time. Entry names
 // are lower snake case ASCII; any other name is refused before it can reach
 // a path. Errors describe the failed file operation and never carry a value.
 #pragma once

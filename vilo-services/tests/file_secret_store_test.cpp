@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include "vilo-oplog/device_key.h"
+#include "vilo-services/tests/services_test_support.h"
 #include "vilo-types/tests/test_tools.h"
 
 namespace vilo::services::secrets {
@@ -21,28 +22,9 @@ namespace {
 namespace fs = std::filesystem;
 
 using test_tools::TempDir;
-
-unsigned mode_of(const fs::path& path) {
-    struct stat st {};
-    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
-    return st.st_mode & 07777;
-}
-
-std::string content_of(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-std::vector<std::string> names_in(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using vilo::services::testing::content_of;
+using vilo::services::testing::mode_of;
+using vilo::services::testing::names_in;
 
 TEST(FileSecretStore, NothingIsFoundOrMadeBeforeTheFirstSet) {
     TempDir tmp;
